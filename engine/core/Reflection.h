@@ -1,0 +1,265 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// What a template loader offers to field readers: resolution of object paths inside the template
+// being loaded, and a place to report problems (the loader logs them with the file name).
+class LoadContext {
+public:
+  virtual ~LoadContext() = default;
+  // "" or null → nullptr. Paths are relative to the template root; "." is the root itself.
+  virtual SceneObject* ResolvePath(const std::string& path) = 0;
+  virtual void Problem(const std::string& what) = 0;
+};
+
+// Source object → its clone, for the references that Instantiate remaps.
+class RemapContext {
+public:
+  std::unordered_map<const Object*, Object*> map;
+  Object* Map(Object* o) const {
+    if (!o) return nullptr;
+    auto it = map.find(o);
+    return it == map.end() ? o : it->second;
+  }
+};
+
+// How one field type is read from template JSON and copied by Instantiate. Specialise for new
+// field types next to the type (sprites and clips are specialised in the asset layer).
+template <class F, class Enable = void>
+struct FieldTraits {
+  static void Read(F& f, const Json& j, LoadContext& ctx);  // defined for the types below
+  static void Copy(F& dst, const F& src, const RemapContext&) { dst = src; }
+};
+
+#define RR_DECLARE_FIELD_TRAITS(T)                                 \
+  template <>                                                      \
+  struct FieldTraits<T> {                                          \
+    static void Read(T& f, const Json& j, LoadContext& ctx);       \
+    static void Copy(T& dst, const T& src, const RemapContext&) { dst = src; } \
+  };
+RR_DECLARE_FIELD_TRAITS(bool)
+RR_DECLARE_FIELD_TRAITS(int)
+RR_DECLARE_FIELD_TRAITS(unsigned)
+RR_DECLARE_FIELD_TRAITS(int64_t)
+RR_DECLARE_FIELD_TRAITS(float)
+RR_DECLARE_FIELD_TRAITS(double)
+RR_DECLARE_FIELD_TRAITS(std::string)
+RR_DECLARE_FIELD_TRAITS(Vector2)
+RR_DECLARE_FIELD_TRAITS(Vector3)
+RR_DECLARE_FIELD_TRAITS(Color)
+RR_DECLARE_FIELD_TRAITS(Rect)
+#undef RR_DECLARE_FIELD_TRAITS
+
+namespace detail {
+void ReadInt(int64_t& v, const Json& j, LoadContext& ctx);
+SceneObject* ReadObjectPath(const Json& j, LoadContext& ctx);
+Component* FirstComponentMatching(SceneObject* o, bool (*match)(Component*));
+size_t JsonArraySize(const Json& j);
+const Json& JsonArrayAt(const Json& j, size_t i);
+bool JsonIsArray(const Json& j);
+}  // namespace detail
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(E& f, const Json& j, LoadContext& ctx) {
+    int64_t v = static_cast<int64_t>(f);
+    detail::ReadInt(v, j, ctx);
+    f = static_cast<E>(v);
+  }
+  static void Copy(E& dst, const E& src, const RemapContext&) { dst = src; }
+};
+
+// Object references: a path inside the template. For a component type, the first component of
+// that type on the object at the path.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static void Read(Ref<T>& f, const Json& j, LoadContext& ctx) {
+    SceneObject* o = detail::ReadObjectPath(j, ctx);
+    if constexpr (std::is_base_of_v<SceneObject, T>) {
+      f = o;
+    } else {
+      T* c = nullptr;
+      if (o) c = o->template GetComponent<T>();
+      if (o && !c) ctx.Problem("object has no component of the field's type");
+      f = c;
+    }
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& r) {
+    dst = static_cast<T*>(r.Map(src.get()));
+  }
+};
+
+template <class F>
+struct FieldTraits<std::vector<F>> {
+  static void Read(std::vector<F>& f, const Json& j, LoadContext& ctx) {
+    if (!detail::JsonIsArray(j)) {
+      ctx.Problem("expected an array");
+      return;
+    }
+    f.clear();
+    size_t n = detail::JsonArraySize(j);
+    f.resize(n);
+    for (size_t i = 0; i < n; ++i) FieldTraits<F>::Read(f[i], detail::JsonArrayAt(j, i), ctx);
+  }
+  static void Copy(std::vector<F>& dst, const std::vector<F>& src, const RemapContext& r) {
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldTraits<F>::Copy(dst[i], src[i], r);
+  }
+};
+
+// Argument of a method called by name (animator events, automation).
+struct MethodArg {
+  std::string stringParameter;
+  float floatParameter = 0;
+  int intParameter = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component*, const Json&, LoadContext&)> read;
+  std::function<void(Component* dst, const Component* src, const RemapContext&)> copy;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component*, const MethodArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;   // own and inherited, base fields first
+  std::vector<MethodInfo> methods; // own and inherited
+  const FieldInfo* FindField(const std::string& n) const;
+  const MethodInfo* FindMethod(const std::string& n) const;
+};
+
+template <class T>
+class ClassBinder;
+
+// All component types by name. Filled by static registrations before main(); read-only after.
+class TypeRegistry {
+public:
+  static TypeRegistry& Instance();
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Of(const Component* c) const { return c ? Find(c->TypeName()) : nullptr; }
+  std::unique_ptr<Component> Create(const std::string& name) const;
+  std::vector<std::string> Names() const;
+
+  template <class T>
+  bool Register() {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = T::kTypeName;
+    if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
+    ClassBinder<T> binder(*info);
+    T::Bind(binder);
+    Add(std::move(info));
+    return true;
+  }
+
+  // Calls the named method on every component of `obj` that declares it; returns how many did.
+  int SendMessage(SceneObject* obj, const std::string& method, const MethodArg& arg = {}) const;
+
+private:
+  void Add(std::unique_ptr<TypeInfo> info);
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_types;
+};
+
+// The bind table of one component class. `base<B>()` pulls in B's table, so a derived class lists
+// only what it adds.
+template <class T>
+class ClassBinder {
+public:
+  explicit ClassBinder(TypeInfo& info) : m_info(info) {}
+
+  template <class B>
+  ClassBinder& base() {
+    static_assert(std::is_base_of_v<B, T>);
+    ClassBinder<B> b(m_info);
+    B::Bind(b);
+    return *this;
+  }
+
+  template <class F>
+  ClassBinder& field(const std::string& name, F T::*member) {
+    FieldInfo fi;
+    fi.name = name;
+    fi.read = [member](Component* c, const Json& j, LoadContext& ctx) {
+      FieldTraits<F>::Read(static_cast<T*>(c)->*member, j, ctx);
+    };
+    fi.copy = [member](Component* d, const Component* s, const RemapContext& r) {
+      FieldTraits<F>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, r);
+    };
+    Replace(m_info.fields, std::move(fi));
+    return *this;
+  }
+
+  template <class R, class... A>
+  ClassBinder& method(const std::string& name, R (T::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");
+    MethodInfo mi;
+    mi.name = name;
+    mi.call = [fn](Component* c, const MethodArg& a) {
+      T* t = static_cast<T*>(c);
+      if constexpr (sizeof...(A) == 0) {
+        (void)a;
+        (t->*fn)();
+      } else {
+        using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        if constexpr (std::is_same_v<P, std::string>) (t->*fn)(a.stringParameter);
+        else if constexpr (std::is_floating_point_v<P>) (t->*fn)(static_cast<P>(a.floatParameter));
+        else if constexpr (std::is_integral_v<P>) (t->*fn)(static_cast<P>(a.intParameter));
+        else static_assert(sizeof(P) == 0, "unsupported method parameter");
+      }
+    };
+    Replace(m_info.methods, std::move(mi));
+    return *this;
+  }
+
+private:
+  template <class V, class I>
+  static void Replace(V& list, I item) {
+    for (auto& x : list)
+      if (x.name == item.name) {
+        x = std::move(item);
+        return;
+      }
+    list.push_back(std::move(item));
+  }
+  TypeInfo& m_info;
+};
+
+// Declares a component class to the registry. Put RR_COMPONENT(Name) in the class body and
+// RR_REGISTER(Name) in its .cpp; define `static void Bind(engine::ClassBinder<Name>& b)`.
+#define RR_COMPONENT(Name)                                             \
+ public:                                                               \
+  static constexpr const char* kTypeName = #Name;                      \
+  const char* TypeName() const override { return kTypeName; }          \
+  static void Bind(::engine::ClassBinder<Name>& b);                    \
+                                                                       \
+ private:
+
+#define RR_REGISTER(Name) \
+  static const bool rr_registered_##Name [[maybe_unused]] = ::engine::TypeRegistry::Instance().Register<Name>();
+
+// Clones `original` and its subtree under `parent` (nullptr: as a scene root). Registered fields
+// are copied; references into the cloned subtree are remapped to the clones; everything else
+// starts as in a new component. Lifecycle runs for the clone if it lands in the scene active.
+SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
+// Clone that stays outside the scene (no lifecycle).
+std::unique_ptr<SceneObject> CloneDetached(const SceneObject* original);
+
+}  // namespace engine
