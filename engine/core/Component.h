@@ -65,6 +65,9 @@ private:
   // Brings the component's lifecycle in line with whether it should now be running.
   void SyncActive(bool activeInHierarchy);
   void RunStart();
+  // OnDisable if running, OnDestroy if awoken; routines stop.
+  void Teardown();
+  bool m_destroyed = false;
 
   SceneObject* m_owner = nullptr;
   bool m_enabled = true;
@@ -77,15 +80,5 @@ private:
 
 }  // namespace engine
 
+// The template members need SceneObject, which is defined once Component is complete.
 #include "engine/core/SceneObject.h"
-
-namespace engine {
-template <class T>
-T* Component::GetComponent() const {
-  return m_owner ? m_owner->GetComponent<T>() : nullptr;
-}
-template <class T>
-T* Component::AddComponent() const {
-  return m_owner ? m_owner->AddComponent<T>() : nullptr;
-}
-}  // namespace engine

@@ -18,6 +18,7 @@ struct WaitState {
   WaitKind kind = WaitKind::None;
   double until = 0;
   uint64_t child = 0;
+  int64_t frame = 0;  // frame in which the routine suspended; timed waits resume in a later one
 };
 
 // A coroutine owned by a component (see Component::StartCoroutine). Write it as a function
@@ -77,19 +78,19 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::EndOfFrame, 0, 0}; }
+  void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::NextFrame, 0, 0}; }
+  void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 
 struct Routine::promise_type::ChildAwaiter {
   uint64_t child;
   bool await_ready() const noexcept { return child == 0; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Child, 0, child}; }
+  void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -105,23 +106,27 @@ public:
   void RunTimed(double scaledNow, double realNow);
   // Resumes routines waiting for the end of the frame (frame step 8).
   void RunEndOfFrame();
-  size_t count() const { return m_live.size(); }
+  // Routines still alive (stopped ones may wait in the list until the next sweep).
+  size_t count() const;
 
 private:
   struct Entry {
     Routine::Handle handle;
     Ref<Component> owner;
     uint64_t id;
-    int64_t startedFrame;
   };
-  // Steps a routine once and keeps it, finishes it, or drops it. Returns false when it ended.
-  bool Step(Entry& e);
+  // Resumes a routine once; afterwards its handle is null when it finished or was stopped.
+  void Step(Entry& e);
+  bool Ready(const Entry& e, bool endOfFrame, double scaledNow, double realNow, int64_t frame) const;
   void Sweep();
+  void Kill(Entry& e);
+  std::vector<uint64_t> m_executing;  // ids being resumed right now (innermost last)
+  std::vector<uint64_t> m_stopRequested;
+  std::vector<const Component*> m_stopOwner;
   std::vector<Entry> m_live;
   std::vector<Entry> m_incoming;  // started while a pass runs; joined after it
   uint64_t m_nextId = 1;
   bool m_running = false;
-  bool m_needsSweep = false;
 };
 
 }  // namespace engine

@@ -118,6 +118,7 @@ public:
   bool quitRequested = false;
 
 private:
+  friend class SceneObject;  // reorders and detaches roots
   using ErasedPtr = std::unique_ptr<void, void (*)(void*)>;
   struct Service {
     std::type_index type;
@@ -138,8 +139,8 @@ private:
   std::vector<Component*> m_updateList;  // enabled components active in the hierarchy
   bool m_updateListSorted = true;
   bool m_updateListHoles = false;
-  std::vector<Ref<Component>> m_startQueue;
-  std::vector<Ref<Object>> m_destroyQueue;
+  std::vector<Ref<Component>> m_startQueue, m_startBatch;
+  std::vector<Ref<Object>> m_destroyQueue, m_destroyBatch;
   std::vector<FrameSystem*> m_systems;
   Clock m_clock;
   std::unique_ptr<RoutineScheduler> m_routines;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -115,6 +116,11 @@ private:
   // changed. Children are visited in order; a child's flag is read afresh each step because a
   // callback may change it.
   void PropagateActive(bool parentActive);
+  void SetInScene(bool inScene);
+  // OnDisable for everything running below and including this object, then OnDestroy.
+  void TeardownSubtree();
+  void DisableSubtree();
+  void DestroySubtree();
 
   std::string m_name;
   bool m_activeSelf = true;
@@ -124,5 +130,14 @@ private:
   std::vector<std::unique_ptr<SceneObject>> m_children;
   std::vector<std::unique_ptr<Component>> m_components;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+  return m_owner ? m_owner->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::AddComponent() const {
+  return m_owner ? m_owner->AddComponent<T>() : nullptr;
+}
 
 }  // namespace engine

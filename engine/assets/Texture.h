@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Pixels in memory (32-bit RGBA). Renderers upload a texture when they first draw it and again
+// whenever `version` changes (pixels edited in place: scaling, screen capture).
+class Texture {
+public:
+  // Takes ownership of the surface; it is converted to RGBA32 if needed.
+  explicit Texture(SDL_Surface* surface, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::clear());
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::string& name() const { return m_name; }
+  SDL_Surface* surface() const { return m_surface; }
+  uint64_t id() const { return m_id; }
+  uint32_t version() const { return m_version; }
+  void MarkChanged() { ++m_version; }
+
+  Color GetPixel(int x, int y) const;  // y = 0 is the top row
+  void SetPixel(int x, int y, Color c);
+  // Replaces the pixels (and size) with another surface's; takes ownership.
+  void Replace(SDL_Surface* surface);
+
+  // Texture-space offset of the sampled rectangle, in units of the texture size (a scrolling
+  // texture sets it; the renderer adds it to every UV of this texture).
+  Vector2 uvOffset{};
+
+private:
+  SDL_Surface* m_surface = nullptr;
+  int m_width = 0, m_height = 0;
+  uint64_t m_id;
+  uint32_t m_version = 1;
+  std::string m_name;
+};
+
+// A rectangle of a texture used as a picture. Pixel size equals canvas units at native size.
+struct Sprite {
+  std::string name;  // the asset name (file name without extension)
+  std::string path;  // the asset path it was loaded from
+  std::shared_ptr<Texture> texture;
+  Rect rect;  // in texture pixels, y = 0 at the top
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 size() const { return rect.size(); }
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

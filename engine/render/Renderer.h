@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture;
+
+// One corner of a drawn triangle, in screen pixels (y grows downwards), with a colour that
+// multiplies the texture and texture coordinates in 0..1.
+struct Vertex {
+  Vector2 position;
+  Color color;
+  Vector2 uv;
+};
+
+// What the canvas draws through. Implemented over SDL_Renderer (window and off-screen software
+// surface alike) in the backends.
+class Renderer {
+public:
+  virtual ~Renderer() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual void Clear(Color c) = 0;
+  // Triangles as index triples into `vertices`; `texture` nullptr draws plain colour.
+  virtual void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount) = 0;
+  // Axis-aligned clip in screen pixels; nullopt turns clipping off.
+  virtual void SetClip(std::optional<Rect> screenRect) = 0;
+  virtual std::optional<Rect> clip() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "game/Version.h"
+
+namespace game {
+const char* Version() { return "0.1.0"; }
+}  // namespace game

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+// The game's version, shown in logs and --help.
+const char* Version();
+}  // namespace game
