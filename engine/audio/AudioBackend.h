@@ -9,12 +9,12 @@ namespace engine {
 
 // The sound device as the audio sources see it. Each source owns one voice: a main sound (Play,
 // which replaces whatever the voice's main sound was) and any number of overlapping one-shots.
-// Stop, Pause and Resume act on all of the voice's sounds. Volumes are final (source volume ×
-// mute × one-shot scale), in 0..1.
+// Stop, Pause and Resume act on all of the voice's sounds. A voice's volume is the source's
+// volume with its mute applied (0 when muted), in 0..1.
 //
 // The backend is a service of the Runtime. Sources never keep a pointer to it: they look it up on
-// every call, because the Runtime drops its services before it tears the scene down, and a
-// source's last Stop arrives after the backend has gone.
+// every call and check its serial, because a backend can be replaced (or dropped before the scene
+// at shutdown) while sources still hold voices of it.
 class AudioBackend {
 public:
   using VoiceId = int;
@@ -33,7 +33,9 @@ public:
   virtual VoiceId CreateVoice() = 0;
   virtual void DestroyVoice(VoiceId voice) = 0;  // stops its sounds
   virtual void Play(VoiceId voice, const AudioClip& clip, bool loop, float volume) = 0;
-  virtual void PlayOneShot(VoiceId voice, const AudioClip& clip, float volume) = 0;
+  // Plays at voiceVolume × scale; `voiceVolume` becomes the voice's volume, and the one-shot
+  // keeps its scale when the voice's volume changes later (a mute and unmute included).
+  virtual void PlayOneShot(VoiceId voice, const AudioClip& clip, float voiceVolume, float scale) = 0;
   virtual void Stop(VoiceId voice) = 0;
   virtual void Pause(VoiceId voice) = 0;
   virtual void Resume(VoiceId voice) = 0;

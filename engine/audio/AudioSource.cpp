@@ -47,7 +47,7 @@ void AudioSource::setMute(bool m) {
 void AudioSource::Play() {
   if (!m_clip) return;
   if (!isActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source (" + name() + ")");
+    Log::Warning("audio source on " + name() + " is not active: play ignored");
     return;
   }
   AudioBackend* b = Voice(true);
@@ -57,11 +57,11 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source (" + name() + ")");
+    Log::Warning("audio source on " + name() + " is not active: play ignored");
     return;
   }
   AudioBackend* b = Voice(true);
-  b->PlayOneShot(m_voice, *clip, std::clamp(EffectiveVolume() * volumeScale, 0.f, 1.f));
+  b->PlayOneShot(m_voice, *clip, EffectiveVolume(), std::max(volumeScale, 0.f));
 }
 
 void AudioSource::Pause() {

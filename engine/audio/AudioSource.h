@@ -9,10 +9,9 @@
 
 namespace engine {
 
-// Plays clips on one voice of the audio backend. Engine defaults: volume 1, not muted, not
-// looping, and (unlike a fresh source in the engine the game was made for) not playing when
-// enabled unless playOnAwake is set. A source that is disabled, or whose object goes inactive or
-// is destroyed, stops its sound.
+// Plays clips on one voice of the audio backend. Defaults: volume 1, not muted, not looping, and
+// not playing when enabled unless playOnAwake is set. A source that is disabled, or whose object
+// goes inactive or is destroyed, stops its sound.
 class AudioSource : public Component {
   RR_COMPONENT(AudioSource)
 public:

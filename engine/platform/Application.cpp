@@ -71,7 +71,7 @@ bool SpawnDetached(const std::vector<std::string>& args) {
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    Log::Error(std::string("[ERROR] OpenURL: cannot start ") + argv[0] + ": " + std::strerror(rc));
+    Log::Error(std::string("OpenURL: cannot start ") + argv[0] + ": " + std::strerror(rc));
     return false;
   }
   std::thread([pid] {
@@ -209,7 +209,7 @@ SystemLanguage Application::systemLanguage() {
 bool Application::SetLanguageOverride(std::string_view optionValue) {
   auto l = LanguageFromOption(optionValue);
   if (!l) {
-    Log::Error("[ERROR] unknown language \"" + std::string(optionValue) + "\" (expected zh-cn, zh-tw, ja, ko or en)");
+    Log::Error("unknown language \"" + std::string(optionValue) + "\" (expected zh-cn, zh-tw, ja, ko or en)");
     return false;
   }
   State().language = *l;
@@ -254,7 +254,7 @@ bool Application::OpenURL(std::string_view url) {
     std::string shown(url.substr(0, 200));
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // keep the log one line
-    Log::Error("[ERROR] OpenURL refused: \"" + shown + "\"");
+    Log::Error("OpenURL refused: \"" + shown + "\"");
     return false;
   }
   std::vector<std::string> argv{"xdg-open", std::string(url)};

@@ -30,7 +30,7 @@ testing::WriteFault FaultAt(testing::WriteStage stage) {
 }
 
 void LogErrno(const char* what, const std::string& path, int err) {
-  Log::Error(std::string("[ERROR] ") + what + " " + path + ": " + std::strerror(err));
+  Log::Error(std::string("") + what + " " + path + ": " + std::strerror(err));
 }
 
 bool WriteFully(int fd, const char* p, size_t n) {
@@ -157,7 +157,7 @@ bool CreateDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (DirectoryExists(path)) return true;
-  Log::Error("[ERROR] cannot create folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+  Log::Error("cannot create folder " + path + ": " + (ec ? ec.message() : "not a folder"));
   return false;
 }
 
@@ -176,7 +176,7 @@ std::optional<std::string> MoveAside(const std::string& path) {
     LogErrno("cannot move aside", path, errno);
     return std::nullopt;
   }
-  Log::Error("[ERROR] cannot move aside " + path + ": too many earlier copies");
+  Log::Error("cannot move aside " + path + ": too many earlier copies");
   return std::nullopt;
 }
 
@@ -189,7 +189,7 @@ bool Rename(const std::string& from, const std::string& to) {
 bool Remove(const std::string& path) {
   std::error_code ec;
   if (fs::remove(path, ec)) return true;
-  if (ec) Log::Error("[ERROR] cannot remove " + path + ": " + ec.message());
+  if (ec) Log::Error("cannot remove " + path + ": " + ec.message());
   return false;
 }
 

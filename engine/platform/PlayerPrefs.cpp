@@ -61,7 +61,7 @@ private:
     if (!text) return;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-      Log::Error("[ERROR] PlayerPrefs: " + file + " is not a JSON object; starting with empty preferences");
+      Log::Error("PlayerPrefs: " + file + " is not a JSON object; starting with empty preferences");
       FileUtil::MoveAside(file);
       return;
     }

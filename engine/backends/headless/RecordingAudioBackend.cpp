@@ -50,7 +50,7 @@ double RecordingAudioBackend::Now() const {
 
 std::shared_ptr<AudioClip> RecordingAudioBackend::LoadClip(const std::string& path) {
   if (!FileUtil::FileExists(path)) {
-    Log::Error("[ERROR] audio clip not found: " + path);
+    Log::Error("audio clip not found: " + path);
     return nullptr;
   }
   return std::make_shared<AudioClip>(Stem(path), path, ReadAudioFileLength(path));
@@ -98,9 +98,11 @@ void RecordingAudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop
   Record({AudioEvent::Kind::Play, voice, clip.name(), loop, volume});
 }
 
-void RecordingAudioBackend::PlayOneShot(VoiceId voice, const AudioClip& clip, float volume) {
+void RecordingAudioBackend::PlayOneShot(VoiceId voice, const AudioClip& clip, float voiceVolume, float scale) {
   Voice* v = Get(voice);
   if (!v) return;
+  v->volume = voiceVolume;
+  const float volume = std::clamp(voiceVolume * scale, 0.f, 1.f);
   Unpause(*v);
   double now = Now();
   std::erase_if(v->oneShots, [&](const Sound& s) { return !Audible(s, now); });

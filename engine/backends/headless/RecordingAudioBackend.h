@@ -37,7 +37,7 @@ public:
   VoiceId CreateVoice() override;
   void DestroyVoice(VoiceId voice) override;
   void Play(VoiceId voice, const AudioClip& clip, bool loop, float volume) override;
-  void PlayOneShot(VoiceId voice, const AudioClip& clip, float volume) override;
+  void PlayOneShot(VoiceId voice, const AudioClip& clip, float voiceVolume, float scale) override;
   void Stop(VoiceId voice) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;

@@ -66,7 +66,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 std::shared_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::string& path) {
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
-    Log::Error("[ERROR] cannot load audio clip " + path + ": " + Mix_GetError());
+    Log::Error("cannot load audio clip " + path + ": " + Mix_GetError());
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>(Stem(path), path, ChunkSeconds(chunk));
@@ -78,7 +78,7 @@ void* SdlAudioBackend::ChunkOf(const AudioClip& clip, std::shared_ptr<void>& kee
   if (!clip.handle(serial())) {
     Mix_Chunk* chunk = clip.path().empty() ? nullptr : Mix_LoadWAV(clip.path().c_str());
     if (!chunk) {
-      Log::Error("[ERROR] cannot load audio clip " + clip.path() + ": " + Mix_GetError());
+      Log::Error("cannot load audio clip " + clip.path() + ": " + Mix_GetError());
       clip.setHandle(serial(), nullptr);
       return nullptr;
     }
@@ -128,7 +128,7 @@ int SdlAudioBackend::StartOnFreeChannel(VoiceId voice, const AudioClip& clip, bo
   // Volume before play, so the first samples are not mixed at the channel's old volume.
   Mix_Volume(ch, MixVolume(volume));
   if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    Log::Error(std::string("[ERROR] cannot play ") + clip.name() + ": " + Mix_GetError());
+    Log::Error(std::string("cannot play ") + clip.name() + ": " + Mix_GetError());
     return -1;
   }
   Channel& c = m_channels[static_cast<size_t>(ch)];
@@ -180,12 +180,12 @@ void SdlAudioBackend::Play(VoiceId voice, const AudioClip& clip, bool loop, floa
   StartOnFreeChannel(voice, clip, true, loop, volume, 1.f);
 }
 
-void SdlAudioBackend::PlayOneShot(VoiceId voice, const AudioClip& clip, float volume) {
+void SdlAudioBackend::PlayOneShot(VoiceId voice, const AudioClip& clip, float voiceVolume, float scale) {
   auto it = m_voices.find(voice);
   if (it == m_voices.end()) return;
   ResumeVoice(voice, it->second);
-  float base = it->second.volume;
-  StartOnFreeChannel(voice, clip, false, false, volume, base > 0 ? volume / base : 1.f);
+  if (it->second.volume != voiceVolume) SetVolume(voice, voiceVolume);
+  StartOnFreeChannel(voice, clip, false, false, voiceVolume * scale, scale);
 }
 
 void SdlAudioBackend::Stop(VoiceId voice) {

@@ -139,7 +139,7 @@ TEST_F(AudioSourceTest, InactiveSourceRefusesToPlay) {
   src->Play();
   src->PlayOneShot(click);
   EXPECT_TRUE(rec->events().empty());
-  EXPECT_TRUE(Log::Contains("disabled audio source"));
+  EXPECT_TRUE(Log::Contains("play ignored"));
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabled) {

@@ -57,6 +57,13 @@ TEST_F(SdlAudioBackendTest, LoopsPauseAndStopOnRealChannels) {
   src->Stop();
   EXPECT_FALSE(src->isPlaying());
   EXPECT_EQ(b.LoadClip(dir / "missing.wav"), nullptr);
+
+  // Caches may hold clips past the device: closing it first, then dropping the clip, is safe.
+  src->Play();
+  RecordingAudioBackend::InstallNew();
+  EXPECT_FALSE(src->isPlaying());
+  src->setClip(nullptr);
+  clip.reset();
 }
 
 TEST_F(SdlAudioBackendTest, ChannelPoolGrowsWithConcurrentSounds) {

@@ -44,7 +44,7 @@ TEST_F(FileUtilTest, ReadingMissingFileIsQuietButReadingAFolderIsLogged) {
   EXPECT_FALSE(FileUtil::ReadAllText(dir / "none.json"));
   EXPECT_TRUE(Log::Lines().empty());
   EXPECT_FALSE(FileUtil::ReadAllText(dir.path()));
-  EXPECT_TRUE(Log::Contains("[ERROR]"));
+  EXPECT_TRUE(Log::Contains("cannot read"));
 }
 
 TEST_F(FileUtilTest, AtomicWriteReplacesContentAndLeavesOnlyTheFile) {
@@ -96,6 +96,7 @@ TEST_F(FileUtilTest, WriteIntoReadOnlyFolderFails) {
   ::chmod((dir / "ro").c_str(), 0555);
   EXPECT_FALSE(FileUtil::WriteAllTextAtomic(path, "new"));
   EXPECT_EQ(rrtest::ReadFile(path), "old");
+  ::chmod((dir / "ro").c_str(), 0755);  // so the folder can be cleaned up
 }
 
 // A process killed part-way leaves its temporary file behind, but the real file is never touched

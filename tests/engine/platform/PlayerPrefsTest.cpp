@@ -88,7 +88,7 @@ TEST_F(PlayerPrefsTest, TypesDefaultsAndDeletion) {
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTreatedAsEmpty) {
-  for (std::string bad : {"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3)}) {
+  for (const std::string& bad : std::vector<std::string>{"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3)}) {
     SCOPED_TRACE(bad);
     rrtest::TempDir d;
     rrtest::WriteFile(d / "prefs.json", bad);
