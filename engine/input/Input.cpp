@@ -15,6 +15,10 @@ InputState& InputState::Get() {
   return s;
 }
 
+InputState::~InputState() {
+  if (Runtime* rt = Runtime::CurrentOrNull()) rt->RemoveSystem(this);
+}
+
 bool InputState::GetKeyDown(KeyCode k) const {
   return std::find(m_keysDown.begin(), m_keysDown.end(), k) != m_keysDown.end();
 }

@@ -43,6 +43,7 @@ struct KeyInput {
 class InputState : public FrameSystem {
 public:
   static InputState& Get();  // the current runtime's (created and registered on first use)
+  ~InputState() override;
 
   void Push(const PointerInput& p) { m_pending.push_back(p); }
   void Push(const KeyInput& k) { m_pendingKeys.push_back(k); }

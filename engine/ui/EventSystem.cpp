@@ -64,11 +64,7 @@ const std::vector<RaycastResult>& EventSystem::RaycastAll(Vector2 screen) {
 void EventSystem::RaycastCanvas(const Canvas* canvas, Vector2 screen, std::vector<RaycastResult>& out) {
   out.clear();
   if (!canvas || !canvas->isActiveAndEnabled()) return;
-  const Vector2 size = ScreenPixelSize();
-  if (auto* s = canvas->GetComponent<CanvasScaler>(); s && s->isActiveAndEnabled()) s->Refresh(size);
-  int depth = 0;
-  if (auto* r = canvas->GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled()) r->Raycast(screen, size, out, depth);
-  std::reverse(out.begin(), out.end());
+  if (auto* r = canvas->GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled()) r->Raycast(screen, out);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

@@ -250,10 +250,16 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
   std::vector<Cp> cps;
   Decode(utf8, cps);
   const size_t n = cps.size();
-  std::vector<char> emoji(n, 0);
+  // joins[i]: code point i belongs to the cluster of i - 1 (joiners, the code point after a
+  // zero-width joiner, the second regional indicator of a flag).
+  std::vector<char> emoji(n, 0), joins(n, 0);
+  int regionalRun = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint32_t cp = cps[i].cp;
-    if (i > 0 && (IsJoining(cp) || cps[i - 1].cp == 0x200D)) {
+    const bool regional = cp >= 0x1F1E6 && cp <= 0x1F1FF;
+    joins[i] = i > 0 && (IsJoining(cp) || cps[i - 1].cp == 0x200D || (regional && regionalRun % 2 == 1));
+    regionalRun = regional ? regionalRun + 1 : 0;
+    if (joins[i]) {
       emoji[i] = emoji[i - 1];
       continue;
     }
@@ -261,7 +267,7 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
   }
   auto breakBefore = [&](size_t i) {
     const uint32_t prev = cps[i - 1].cp, cur = cps[i].cp;
-    if (IsJoining(cur) || prev == 0x200D) return false;
+    if (joins[i]) return false;
     if (IsSpace(prev) && !IsSpace(cur)) return true;
     if (NoBreakBefore(cur) || NoBreakAfter(prev)) return false;
     return IsWide(prev) || IsWide(cur) || emoji[i - 1] || emoji[i];
@@ -310,7 +316,7 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
       // clusters, so nothing is ever lost off the right edge.
       auto nextCluster = [&](size_t i) {
         ++i;
-        while (i < end && IsJoining(cps[i].cp)) ++i;
+        while (i < end && joins[i]) ++i;
         return i;
       };
       size_t lineStart = para;

@@ -1,5 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -65,6 +67,15 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, Vector2 screenSize, std::vec
   const Vector3 w = view.ScreenToWorld(Vector3{screenPoint.x, screenPoint.y, 0});
   Walk walk{Vector2{w.x, w.y}, screenPoint, canvas ? canvas->sortingOrder : 0, &out, &depth};
   walk.Visit(root, true);
+}
+
+void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
+  out.clear();
+  const Vector2 size = ScreenPixelSize();
+  if (auto* s = GetComponent<CanvasScaler>(); s && s->isActiveAndEnabled()) s->Refresh(size);
+  int depth = 0;
+  Raycast(screenPoint, size, out, depth);
+  std::reverse(out.begin(), out.end());
 }
 
 }  // namespace engine

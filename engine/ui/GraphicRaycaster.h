@@ -19,6 +19,8 @@ public:
   // Appends this canvas's hits at `screenPoint` in drawing order (bottom first). `depth` is the
   // running draw index over all canvases; it is advanced past every graphic visited.
   void Raycast(Vector2 screenPoint, Vector2 screenSize, std::vector<RaycastResult>& out, int& depth) const;
+  // This canvas's hits at a screen point (bottom-left origin), top-most first; `out` is replaced.
+  void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
 
   void Awake() override;
 };

@@ -61,9 +61,11 @@ const std::shared_ptr<Texture>& Text::UpdateTexture() const {
   k.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(0.5f, r.height * scale) : 0.f;
   k.lineSpacing = lineSpacing;
   k.generation = fonts.generation();
-  k.text.swap(m_key.text);
-  const bool same = k == m_key;
-  k.text.swap(m_key.text);
+  // Compare the stored string with the current one in place and the rest field by field.
+  std::string stored;
+  stored.swap(m_key.text);
+  const bool same = k == m_key && stored == text;
+  stored.swap(m_key.text);
   if (same) return m_texture;
 
   fonts.Layout(text, k.pixelSize, k.wrap, lineSpacing, k.maxHeight, m_layout);
