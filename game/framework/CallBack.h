@@ -138,14 +138,12 @@ public:
     return d;
   }
 
-  // A free (or static member) function, bound at compile time.
+  // A free (or static member) function. Stored like a run-time function pointer, so it equals a
+  // callback made from a pointer to the same function.
   template <auto F>
   static Delegate From() {
     static_assert(std::is_invocable_r_v<R, decltype(F), A...>, "function cannot be called with the callback's parameters");
-    Delegate d;
-    d.m_thunk = &CallFree<F>;
-    d.m_kind = Kind::Plain;
-    return d;
+    return Delegate(F);
   }
 
   Delegate(const Delegate& o) noexcept { CopyFrom(o); }
@@ -287,11 +285,6 @@ private:
     if constexpr (std::is_void_v<R>) std::invoke(M, obj, std::forward<A>(a)...);
     else return static_cast<R>(std::invoke(M, obj, std::forward<A>(a)...));
   }
-  template <auto F>
-  static R CallFree(const Delegate&, A... a) {
-    if constexpr (std::is_void_v<R>) std::invoke(F, std::forward<A>(a)...);
-    else return static_cast<R>(std::invoke(F, std::forward<A>(a)...));
-  }
   template <class FP>
   static R CallFnPtr(const Delegate& self, A... a) {
     auto fp = reinterpret_cast<FP>(self.m_obj);
@@ -368,6 +361,12 @@ struct CallBackOf {
 }  // namespace detail
 
 }  // namespace Tanquil
+
+namespace ExtraConstraints {
+// Documents (and checks) that a generic parameter must be a callback type.
+template <class T>
+concept DelegateConstraint = Tanquil::detail::IsDelegate<std::remove_cvref_t<T>>::value;
+}  // namespace ExtraConstraints
 
 // The game's callback types. `CallBack<>` is the callback without parameters.
 template <class... A>

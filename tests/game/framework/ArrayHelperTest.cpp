@@ -59,6 +59,8 @@ TEST(ArrayHelperTest, MaxAndMinTakeTheEarliestOfEqualKeys) {
     EXPECT_EQ(ArrayHelper::Min(k.items, Key).id, k.minId) << k.what;
   }
   EXPECT_EQ(ArrayHelper::Min(std::vector<int>{}, [](int x) { return x; }), 0);  // no element: default
+  const int plain[] = {4, 2, 9};
+  EXPECT_EQ(ArrayHelper::Max(plain, [](int x) { return x; }), 9);
 }
 
 TEST(ArrayHelperTest, OrderByUsesTheExchangeRule) {

@@ -57,6 +57,7 @@ TEST_F(CallBackTest, EqualityIsReceiverAndOperation) {
        CB::From<&Base::Hit>(static_cast<Base*>(&d)), true},
       {"compile-time free functions", CB::From<&FreePing>(), CB::From<&FreePing>(), true},
       {"run-time function pointers", CB(&FreePing), CB(&FreePing), true},
+      {"compile-time and run-time forms of one function", CB::From<&FreePing>(), CB(&FreePing), true},
       {"different free functions", CB(&FreePing), CB(&FreePong), false},
       {"member against free", CB::From<&Receiver::Ping>(&a), CB(&FreePing), false},
       {"two empty callbacks", CB(), CB(nullptr), true},
@@ -64,6 +65,8 @@ TEST_F(CallBackTest, EqualityIsReceiverAndOperation) {
   };
   for (const auto& k : cases) EXPECT_EQ(k.x == k.y, k.equal) << k.what;
 }
+
+static_assert(ExtraConstraints::DelegateConstraint<CallBack<int>> && !ExtraConstraints::DelegateConstraint<int (*)()>);
 
 TEST_F(CallBackTest, ClosuresEqualOnlyThemselvesAndTheirCopies) {
   int hits = 0;
