@@ -171,21 +171,27 @@ void Composite(Image& dst, const Image& src, int x, int y) {
 Image WithOutline(const Image& src, int radius, Rgba colour) {
   if (radius <= 0) return src;
   Image out(src.width + 2 * radius, src.height + 2 * radius);
-  // Largest source alpha within a disc around each pixel. Labels are small, so the direct search
-  // is fast enough.
+  // Weights of a soft-edged disc; the halo at a pixel is the largest weighted source alpha
+  // within it. Labels are small, so the direct search is fast enough.
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> disc;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      float w = Clamp01(static_cast<float>(radius) + 0.5f -
+                        std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+      if (w > 0) disc.push_back({dx, dy, w});
+    }
+  }
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
       float a = 0;
-      for (int dy = -radius; dy <= radius && a < 1; ++dy) {
-        int sy = y - radius + dy;
-        if (sy < 0 || sy >= src.height) continue;
-        for (int dx = -radius; dx <= radius; ++dx) {
-          int sx = x - radius + dx;
-          if (sx < 0 || sx >= src.width) continue;
-          float dist = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-          float edge = Clamp01(static_cast<float>(radius) + 0.5f - dist);
-          a = std::max(a, src.At(sx, sy)[3] * edge);
-        }
+      for (const Tap& t : disc) {
+        int sx = x - radius + t.dx, sy = y - radius + t.dy;
+        if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+        a = std::max(a, src.At(sx, sy)[3] * t.weight);
       }
       float* o = out.At(x, y);
       float ca = a * colour.a;

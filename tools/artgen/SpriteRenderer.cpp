@@ -35,6 +35,15 @@ Image RenderSprite(const SpriteSpec& sprite, Typesetter* typesetter) {
       size = std::clamp(static_cast<int>(boxH / static_cast<float>(LineCount(label.text)) * 0.8f), 6, 160);
     }
     Image text = typesetter->Render(label.text, size, label.colour, label.bold);
+    // Too big for its box: set it again at the size that fits rather than scaling the pixels
+    // down, which would blur the strokes of small CJK text.
+    float boxW = label.box.w * static_cast<float>(sprite.width);
+    float boxH = label.box.h * static_cast<float>(sprite.height);
+    float fit = std::min(boxW / static_cast<float>(text.width), boxH / static_cast<float>(text.height));
+    if (fit < 1.0f && size > 6) {
+      size = std::max(6, static_cast<int>(static_cast<float>(size) * fit));
+      text = typesetter->Render(label.text, size, label.colour, label.bold);
+    }
     int radius = static_cast<int>(std::lround(label.outlineWidth));
     if (radius > 0 && label.outline.a > 0) text = WithOutline(text, radius, label.outline);
     // Labels keep their size unless they would overflow; then they shrink to fit.

@@ -118,7 +118,8 @@ bool ResolveFonts(FontSetup& fonts, std::string* why) {
 Typesetter::Typesetter(FontSetup fonts) : fonts_(std::move(fonts)) {}
 
 Typesetter::~Typesetter() {
-  for (auto& [key, font] : textFonts_) TTF_CloseFont(font);
+  if (regular_.font) TTF_CloseFont(regular_.font);
+  if (bold_.font) TTF_CloseFont(bold_.font);
   if (emoji_) TTF_CloseFont(emoji_);
   if (initialised_) TTF_Quit();
 }
@@ -139,13 +140,21 @@ bool Typesetter::Ready(std::string* why) {
 }
 
 TTF_Font* Typesetter::TextFont(int size, bool bold) {
-  auto key = std::make_pair(size, bold);
-  if (auto it = textFonts_.find(key); it != textFonts_.end()) return it->second;
-  const FontFile& file = bold && !fonts_.bold.path.empty() ? fonts_.bold : fonts_.text;
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
-  if (font && bold && fonts_.bold.path.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  textFonts_[key] = font;
-  return font;
+  // Opening a face of a large collection costs milliseconds; labels come in many sizes, so each
+  // style keeps one open font and changes its size.
+  Face& face = bold ? bold_ : regular_;
+  if (!face.font && !face.failed) {
+    const FontFile& file = bold && !fonts_.bold.path.empty() ? fonts_.bold : fonts_.text;
+    face.font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+    face.failed = face.font == nullptr;
+    face.size = size;
+    if (face.font && bold && fonts_.bold.path.empty()) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+  }
+  if (face.font && face.size != size) {
+    if (TTF_SetFontSize(face.font, size) != 0) return nullptr;
+    face.size = size;
+  }
+  return face.font;
 }
 
 TTF_Font* Typesetter::EmojiFont() {

@@ -1,7 +1,5 @@
 #pragma once
-#include <map>
 #include <string>
-#include <utility>
 
 #include "tools/artgen/Raster.h"
 
@@ -47,7 +45,12 @@ private:
   Image RenderLine(const std::string& line, int pixelSize, Rgba colour, bool bold);
 
   FontSetup fonts_;
-  std::map<std::pair<int, bool>, TTF_Font*> textFonts_;
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool failed = false;
+  };
+  Face regular_, bold_;
   TTF_Font* emoji_ = nullptr;
   bool emojiTried_ = false;
   bool initialised_ = false;
