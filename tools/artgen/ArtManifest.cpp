@@ -144,12 +144,12 @@ json Substitute(const json& j, const std::string& value) {
   return j;
 }
 
-SpriteSpec ParseSprite(const json& e, const std::string& where0) {
+SpriteEntry ParseSprite(const json& e, const std::string& where0) {
   Where where{where0 + ": "};
   for (auto& [k, v] : e.items()) {
     if (!IsComment(k) && !kSpriteKeys.count(k)) where.Fail(k, "unknown key");
   }
-  SpriteSpec s;
+  SpriteEntry s;
   auto path = e.find("path");
   if (path == e.end() || !path->is_string()) where.Fail("path", "missing");
   std::string why;
@@ -247,7 +247,7 @@ std::optional<Rgba> ParseColour(std::string_view text) {
   return Rgba{c[0], c[1], c[2], c[3]};
 }
 
-std::vector<SpriteSpec> ParseArtManifest(std::string_view text) {
+std::vector<SpriteEntry> ParseArtManifest(std::string_view text) {
   json root;
   try {
     root = json::parse(text.begin(), text.end());
@@ -269,7 +269,7 @@ std::vector<SpriteSpec> ParseArtManifest(std::string_view text) {
     throw ManifestError("sprites: expected a list of sprite entries");
   }
 
-  std::vector<SpriteSpec> out;
+  std::vector<SpriteEntry> out;
   std::set<std::string> seen;
   for (size_t i = 0; i < sprites->size(); ++i) {
     const json& raw = (*sprites)[i];
@@ -317,7 +317,7 @@ std::vector<SpriteSpec> ParseArtManifest(std::string_view text) {
     }
 
     for (auto& [w, entry] : expanded) {
-      SpriteSpec s = ParseSprite(entry, w);
+      SpriteEntry s = ParseSprite(entry, w);
       if (!seen.insert(s.path).second) {
         throw ManifestError(w + ": path \"" + s.path + "\" is already made by an earlier entry");
       }

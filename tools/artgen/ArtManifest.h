@@ -45,7 +45,7 @@ struct TextItem {
   Box box;
 };
 
-struct SpriteSpec {
+struct SpriteEntry {
   std::string path;  // normalised, relative to the generated asset root
   int width = 0, height = 0;
   std::vector<ShapeLayer> layers;  // drawn in order; the entry's own shape comes first
@@ -61,6 +61,6 @@ struct SpriteSpec {
 // its own keys; "range": [from, to] repeats it with "{i}" replaced in every string. Keys starting
 // with "_" are comments. Throws ManifestError on any mistake (unknown key, bad colour, unsafe
 // or duplicate path, ...).
-std::vector<SpriteSpec> ParseArtManifest(std::string_view text);
+std::vector<SpriteEntry> ParseArtManifest(std::string_view text);
 
 }  // namespace rrtools::art

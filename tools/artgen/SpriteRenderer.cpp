@@ -15,7 +15,7 @@ int LineCount(const std::string& text) {
 
 }  // namespace
 
-Image RenderSprite(const SpriteSpec& sprite, Typesetter* typesetter) {
+Image RenderSprite(const SpriteEntry& sprite, Typesetter* typesetter) {
   Image img(sprite.width, sprite.height);
   for (const auto& layer : sprite.layers) DrawLayer(img, layer);
   if (!typesetter) return img;

@@ -8,6 +8,6 @@ class Typesetter;
 
 // Draws the sprite's shapes, then its icon, then its label. `typesetter` may be null for sprites
 // without text.
-Image RenderSprite(const SpriteSpec& sprite, Typesetter* typesetter);
+Image RenderSprite(const SpriteEntry& sprite, Typesetter* typesetter);
 
 }  // namespace rrtools::art

@@ -87,7 +87,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
          (o.check ? !o.stampDir.empty() : o.manifests.size() == 1);
 }
 
-std::vector<SpriteSpec> Load(const fs::path& manifest) {
+std::vector<SpriteEntry> Load(const fs::path& manifest) {
   auto text = ReadWholeFile(manifest);
   if (!text) throw ManifestError("cannot read the file");
   return ParseArtManifest(*text);
@@ -152,7 +152,7 @@ bool SavePng(const Image& img, const fs::path& target, std::string* why) {
 int Generate(Options& o) {
   const fs::path& manifest = o.manifests.front();
   const std::string name = manifest.filename().string();
-  std::vector<SpriteSpec> sprites;
+  std::vector<SpriteEntry> sprites;
   try {
     sprites = Load(manifest);
   } catch (const ManifestError& e) {
@@ -213,6 +213,7 @@ int Generate(Options& o) {
     ++written;
   }
   if (failed) return 1;
+  next.CarryStale(previous, o.out);
   if (!next.Save(o.stamp)) {
     std::fprintf(stderr, "artgen: error: cannot write %s\n", o.stamp.c_str());
     return 1;

@@ -36,6 +36,13 @@ void GenState::Record(const std::string& relative, const std::string& fingerprin
   outputs[relative] = fingerprint;
 }
 
+void GenState::CarryStale(const GenState& previous, const fs::path& root) {
+  std::error_code ec;
+  for (const auto& [relative, fingerprint] : previous.outputs) {
+    if (!outputs.count(relative) && fs::is_regular_file(root / relative, ec)) outputs[relative] = "";
+  }
+}
+
 bool GenState::Save(const fs::path& stamp) const {
   nlohmann::json j;
   j["manifest"] = manifest;

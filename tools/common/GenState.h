@@ -22,6 +22,12 @@ public:
                 const std::filesystem::path& root) const;
   void Record(const std::string& relative, const std::string& fingerprint);
 
+  // Keeps, with an empty fingerprint, the outputs of `previous` that this run no longer makes
+  // but that are still on disk. Only the check pass deletes files (see RemoveOrphans), and it
+  // may read this stamp before or after this run rewrites it: without these records a removed
+  // entry's file would be forgotten, not deleted.
+  void CarryStale(const GenState& previous, const std::filesystem::path& root);
+
   bool Save(const std::filesystem::path& stamp) const;
 
   std::string manifest;  // absolute path of the manifest this state belongs to

@@ -200,7 +200,7 @@ float Layer::NominalLength() const {
   return duration;
 }
 
-bool SoundSpec::HasSpeech() const {
+bool SoundEntry::HasSpeech() const {
   for (const auto& l : layers) {
     if (l.kind == Kind::Speech) return true;
   }
@@ -267,7 +267,7 @@ std::vector<Note> ParseNotes(std::string_view text, int transpose) {
   return notes;
 }
 
-std::vector<SoundSpec> ParseSoundManifest(std::string_view text) {
+std::vector<SoundEntry> ParseSoundManifest(std::string_view text) {
   json root;
   try {
     root = json::parse(text.begin(), text.end());
@@ -281,13 +281,13 @@ std::vector<SoundSpec> ParseSoundManifest(std::string_view text) {
   auto sounds = root.find("sounds");
   if (sounds == root.end() || !sounds->is_array()) throw ManifestError("sounds: expected a list");
 
-  std::vector<SoundSpec> out;
+  std::vector<SoundEntry> out;
   std::set<std::string> seen;
   for (size_t i = 0; i < sounds->size(); ++i) {
     const json& e = (*sounds)[i];
     Where w{"sounds[" + std::to_string(i) + "]: "};
     if (!e.is_object()) w.Fail("", "expected an object");
-    SoundSpec s;
+    SoundEntry s;
     auto name = e.find("name");
     if (name == e.end() || !name->is_string() || !IsIdentifier(name->get<std::string>())) {
       w.Fail("name", "expected the clip's name (letters, digits and '_')");

@@ -75,7 +75,7 @@ struct Layer {
   float NominalLength() const;
 };
 
-struct SoundSpec {
+struct SoundEntry {
   std::string name;  // the clip's asset name, also its file name
   std::vector<Layer> layers;
   float volume = 0.8f;  // peak level after normalising
@@ -94,6 +94,6 @@ std::vector<Note> ParseNotes(std::string_view text, int transpose);
 
 // { "sounds": [ { "name": ..., "layers": [ ... ] or the fields of one layer, ... } ] }.
 // Throws ManifestError naming the entry and field on any mistake.
-std::vector<SoundSpec> ParseSoundManifest(std::string_view text);
+std::vector<SoundEntry> ParseSoundManifest(std::string_view text);
 
 }  // namespace rrtools::sound

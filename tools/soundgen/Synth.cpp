@@ -361,12 +361,12 @@ std::vector<float> RenderLayerOnce(const Layer& l, int rate, Random& rng, const 
 
 }  // namespace
 
-Clip Render(const SoundSpec& spec, int rate, const SpeechFn& speech) {
+Clip Render(const SoundEntry& sound, int rate, const SpeechFn& speech) {
   Clip clip;
   clip.rate = rate;
-  Random rng(Fnv1a(spec.name));
+  Random rng(Fnv1a(sound.name));
   float nominal = 0;
-  for (const auto& l : spec.layers) {
+  for (const auto& l : sound.layers) {
     auto once = RenderLayerOnce(l, rate, rng, speech);
     ApplyTremolo(once, l, rate);
     for (int r = 0; r < l.repeat; ++r) {
@@ -377,15 +377,15 @@ Clip Render(const SoundSpec& spec, int rate, const SpeechFn& speech) {
                              : l.NominalLength();
     nominal = std::max(nominal, l.at + len);
   }
-  if (spec.length > 0) nominal = spec.length;
+  if (sound.length > 0) nominal = sound.length;
 
-  if (spec.loop) {
+  if (sound.loop) {
     // Whatever rings past the loop point is folded onto the start, where a looping player puts it.
     size_t n = std::max<size_t>(1, Samples(nominal, rate));
     for (size_t i = n; i < clip.samples.size(); ++i) clip.samples[i % n] += clip.samples[i];
     clip.samples.resize(n, 0.0f);
   } else {
-    if (spec.length > 0) clip.samples.resize(Samples(spec.length, rate), 0.0f);
+    if (sound.length > 0) clip.samples.resize(Samples(sound.length, rate), 0.0f);
     // Steady offsets from brown noise and lopsided waves would click on start and stop.
     float x1 = 0, y1 = 0;
     for (float& v : clip.samples) {
@@ -398,10 +398,10 @@ Clip Render(const SoundSpec& spec, int rate, const SpeechFn& speech) {
   float peak = 0;
   for (float v : clip.samples) peak = std::max(peak, std::abs(v));
   if (peak > 0) {
-    float k = spec.volume / peak;
+    float k = sound.volume / peak;
     for (float& v : clip.samples) v *= k;
   }
-  if (!spec.loop && !clip.samples.empty()) {
+  if (!sound.loop && !clip.samples.empty()) {
     size_t in = std::min(clip.samples.size() / 2, Samples(0.002f, rate));
     size_t out = std::min(clip.samples.size() / 2, Samples(0.008f, rate));
     for (size_t i = 0; i < in; ++i) clip.samples[i] *= static_cast<float>(i) / static_cast<float>(in);

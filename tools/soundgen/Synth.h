@@ -20,9 +20,9 @@ struct Clip {
 // (the renderer then stands in a babble of tones, one per syllable).
 using SpeechFn = std::function<std::optional<Clip>(const Layer&, int rate)>;
 
-// Renders every layer, mixes them, and normalises the peak to spec.volume. Deterministic: the
+// Renders every layer, mixes them, and normalises the peak to sound.volume. Deterministic: the
 // noise is seeded from the clip's name.
-Clip Render(const SoundSpec& spec, int rate, const SpeechFn& speech);
+Clip Render(const SoundEntry& sound, int rate, const SpeechFn& speech);
 
 // 16-bit PCM mono WAV bytes.
 std::string EncodeWav16(const Clip& clip);

@@ -78,9 +78,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
          (o.check ? !o.stampDir.empty() : o.manifests.size() == 1);
 }
 
-std::string OutputPath(const SoundSpec& s) { return "Audio/" + s.name + ".wav"; }
+std::string OutputPath(const SoundEntry& s) { return "Audio/" + s.name + ".wav"; }
 
-std::vector<SoundSpec> Load(const fs::path& manifest) {
+std::vector<SoundEntry> Load(const fs::path& manifest) {
   auto text = ReadWholeFile(manifest);
   if (!text) throw ManifestError("cannot read the file");
   return ParseSoundManifest(*text);
@@ -116,7 +116,7 @@ int Check(const Options& o) {
 
 int Generate(const Options& o) {
   const fs::path& manifest = o.manifests.front();
-  std::vector<SoundSpec> sounds;
+  std::vector<SoundEntry> sounds;
   try {
     sounds = Load(manifest);
   } catch (const ManifestError& e) {
@@ -125,7 +125,7 @@ int Generate(const Options& o) {
   }
 
   Espeak espeak(o.espeak, o.stamp.parent_path() / "scratch");
-  if (std::any_of(sounds.begin(), sounds.end(), [](const SoundSpec& s) { return s.HasSpeech(); })) {
+  if (std::any_of(sounds.begin(), sounds.end(), [](const SoundEntry& s) { return s.HasSpeech(); })) {
     espeak.Probe();
   }
   const std::string self = SelfFingerprint() + "|" + std::to_string(o.rate);
@@ -136,7 +136,7 @@ int Generate(const Options& o) {
   next.manifest = fs::absolute(manifest).lexically_normal().string();
 
   struct Job {
-    const SoundSpec* spec;
+    const SoundEntry* sound;
     std::string path, fingerprint;
     fs::path target;
   };
@@ -166,7 +166,7 @@ int Generate(const Options& o) {
   auto worker = [&] {
     for (size_t i; (i = nextJob.fetch_add(1)) < jobs.size();) {
       const Job& job = jobs[i];
-      Clip clip = Render(*job.spec, o.rate, speech);
+      Clip clip = Render(*job.sound, o.rate, speech);
       if (!WriteFileAtomic(job.target, EncodeWav16(clip))) {
         std::fprintf(stderr, "soundgen: error: cannot write %s\n", job.target.c_str());
         failed = true;
@@ -184,6 +184,7 @@ int Generate(const Options& o) {
   for (auto& t : pool) t.join();
 
   if (failed) return 1;
+  next.CarryStale(previous, o.out);
   if (!next.Save(o.stamp)) {
     std::fprintf(stderr, "soundgen: error: cannot write %s\n", o.stamp.c_str());
     return 1;

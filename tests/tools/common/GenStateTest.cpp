@@ -39,6 +39,25 @@ TEST(GenState, UpToDateNeedsTheSameFingerprintAndTheFile) {
   EXPECT_FALSE(back.UpToDate("Sprites/new.png", "f3", t.root));
 }
 
+TEST(GenState, RemembersDroppedOutputsUntilTheyAreGone) {
+  // The check pass deletes what no manifest makes; it must still find a dropped entry's file in
+  // the stamp after the manifest's own step has rewritten it.
+  Tree t;
+  t.Make("Sprites/dropped.png");
+  GenState previous;
+  previous.Record("Sprites/kept.png", "1");
+  previous.Record("Sprites/dropped.png", "1");
+  previous.Record("Sprites/deleted.png", "1");
+  GenState next;
+  next.Record("Sprites/kept.png", "2");
+  next.CarryStale(previous, t.root);
+  EXPECT_EQ(next.outputs.at("Sprites/kept.png"), "2");
+  ASSERT_TRUE(next.outputs.count("Sprites/dropped.png"));
+  EXPECT_FALSE(next.UpToDate("Sprites/dropped.png", "1", t.root))
+      << "an entry put back must be made again, not taken from the stale record";
+  EXPECT_FALSE(next.outputs.count("Sprites/deleted.png")) << "a file already gone is forgotten";
+}
+
 TEST(GenState, CorruptStampMeansRegenerateEverything) {
   Tree t;
   fs::create_directories(t.stamps);

@@ -9,7 +9,7 @@ using namespace rrtools::sound;
 
 namespace {
 
-SoundSpec One(const std::string& manifest) { return ParseSoundManifest(manifest).at(0); }
+SoundEntry One(const std::string& manifest) { return ParseSoundManifest(manifest).at(0); }
 
 float Peak(const Clip& c) {
   float p = 0;
@@ -24,9 +24,9 @@ float Rms(const Clip& c, size_t from, size_t to) {
 }
 
 TEST(Render, NormalisesThePeakAndIsReproducible) {
-  auto spec = One(R"({ "sounds": [ { "name": "hiss", "kind": "noise", "duration": 0.3, "volume": 0.6 } ] })");
-  Clip a = Render(spec, 22050, nullptr);
-  Clip b = Render(spec, 22050, nullptr);
+  auto sound = One(R"({ "sounds": [ { "name": "hiss", "kind": "noise", "duration": 0.3, "volume": 0.6 } ] })");
+  Clip a = Render(sound, 22050, nullptr);
+  Clip b = Render(sound, 22050, nullptr);
   EXPECT_NEAR(Peak(a), 0.6f, 0.01f);
   EXPECT_EQ(a.samples, b.samples);
   EXPECT_NEAR(a.Seconds(), 0.3f, 0.01f);
@@ -36,18 +36,18 @@ TEST(Render, NormalisesThePeakAndIsReproducible) {
 TEST(Render, LoopsAreExactlyTheirLengthWithTheTailFoldedToTheStart) {
   // A bell struck at the end of the loop rings on into the next pass: that ring must be heard at
   // the start of the file, not cut off, and the file must be exactly one bar long.
-  auto spec = One(R"({ "sounds": [ { "name": "l", "loop": true, "length": 1.0, "layers": [
+  auto sound = One(R"({ "sounds": [ { "name": "l", "loop": true, "length": 1.0, "layers": [
     { "kind": "bell", "freq": 800, "at": 0.9, "duration": 0.6, "decay": 1.0 } ] } ] })");
-  Clip c = Render(spec, 8000, nullptr);
+  Clip c = Render(sound, 8000, nullptr);
   ASSERT_EQ(c.samples.size(), 8000u);
   EXPECT_GT(Rms(c, 0, 800), 0.01f) << "tail was dropped instead of folded";
   EXPECT_LT(Rms(c, 4500, 7000), 1e-6f) << "nothing sounds between the end of the ring and the strike";
 }
 
 TEST(Render, SpeechFallsBackToTonesWhenNoSynthesiserAnswers) {
-  auto spec = One(R"({ "sounds": [ { "name": "v", "kind": "speech", "text": "你好呀" } ] })");
+  auto sound = One(R"({ "sounds": [ { "name": "v", "kind": "speech", "text": "你好呀" } ] })");
   int calls = 0;
-  Clip c = Render(spec, 22050, [&](const Layer&, int) -> std::optional<Clip> {
+  Clip c = Render(sound, 22050, [&](const Layer&, int) -> std::optional<Clip> {
     ++calls;
     return std::nullopt;
   });
@@ -55,7 +55,7 @@ TEST(Render, SpeechFallsBackToTonesWhenNoSynthesiserAnswers) {
   EXPECT_GT(c.Seconds(), 0.3f) << "three syllables of babble";
   EXPECT_GT(Peak(c), 0.5f);
 
-  Clip spoken = Render(spec, 22050, [](const Layer&, int rate) -> std::optional<Clip> {
+  Clip spoken = Render(sound, 22050, [](const Layer&, int rate) -> std::optional<Clip> {
     Clip v;
     v.rate = rate;
     v.samples.assign(2205, 0.25f);
