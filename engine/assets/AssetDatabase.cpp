@@ -245,11 +245,10 @@ const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   if (!file) return nullptr;
   const std::string key = file->string();
   if (auto it = m_templates.find(key); it != m_templates.end()) return it->second.value.get();
+  // A template that includes itself (directly or further down) is reported by the including
+  // reader, which knows where the reference sits.
   for (auto& loading : m_loadingTemplates)
-    if (loading == key) {
-      Log::Error(shown + ": the template includes itself");
-      return nullptr;
-    }
+    if (loading == key) return nullptr;
 
   auto text = ReadFile(*file, shown);
   std::unique_ptr<SceneObject> tree;
@@ -271,6 +270,14 @@ const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   auto& slot = m_templates[key];
   slot.value = std::move(tree);
   return slot.value.get();
+}
+
+bool AssetDatabase::IsLoadingTemplate(std::string_view path) {
+  auto file = Locate(path, AssetKind::Template, nullptr);
+  if (!file) return false;
+  for (auto& loading : m_loadingTemplates)
+    if (loading == file->string()) return true;
+  return false;
 }
 
 SceneObject* AssetDatabase::InstantiateTemplate(std::string_view path, SceneObject* parent) {

@@ -102,6 +102,7 @@ private:
   std::optional<std::string> ReadFile(const std::filesystem::path& file, const std::string& shown);
   // Locate that also reports the display name ("Templates/Frames/MainFrame.json").
   std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind, std::string* shown);
+  bool IsLoadingTemplate(std::string_view path);
 
   template <class T>
   struct CacheEntry {

@@ -79,13 +79,20 @@ std::unique_ptr<SceneObject> TemplateReader::BuildObject(const Json& j, const st
   if (auto it = j.find("template"); it != j.end()) {
     // A nested template: this object starts as a copy of that template's root (with its own
     // references already remapped into the copy), then takes the overrides and additions below.
-    const SceneObject* nested = it->is_string() ? m_db.LoadTemplate(it->get<std::string>()) : nullptr;
+    const std::string ref = it->is_string() ? it->get<std::string>() : "";
+    const SceneObject* nested = ref.empty() ? nullptr : m_db.LoadTemplate(ref);
     m_where = path;
     if (nested) {
       obj = CloneDetached(nested);
       if (j.contains("name")) obj->setName(name);
+    } else if (ref.empty()) {
+      Problem("'template' must be a template path");
+    } else if (m_db.IsLoadingTemplate(ref)) {
+      Problem("template '" + ref + "' includes itself; the object stays empty");
+    } else if (!m_db.Exists(ref, AssetKind::Template)) {
+      Problem("no template '" + ref + "'");
     } else {
-      Problem(it->is_string() ? "no template '" + it->get<std::string>() + "'" : "'template' must be a path");
+      Problem("template '" + ref + "' could not be loaded");
     }
   }
   const bool hasRect = j.contains("rect"), hasTransform = j.contains("transform");
