@@ -39,8 +39,9 @@ public:
   static Runtime* CurrentOrNull();
 
   // --- singletons -------------------------------------------------------------------------------
-  // Process-wide services hang off the runtime. They are destroyed in reverse order of creation
-  // when the runtime goes, before the scene is torn down.
+  // Process-wide services hang off the runtime. When the runtime goes, the scene is torn down
+  // first (its OnDisable/OnDestroy may still use services), then the services in reverse order
+  // of creation.
   template <class T>
   T* Find() {
     for (auto& s : m_services)
