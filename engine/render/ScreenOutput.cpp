@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
   s.width = width;
   s.height = height;
   InputState::Get().screenHeight = height;
+  Application::SetScreenSize(width, height);
 }
 
 int ScreenOutput::width() {

@@ -6,14 +6,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FrameLimiter.h"
 #include "engine/render/ScreenOutput.h"
 
 namespace engine {
 namespace {
-
-double NowSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
@@ -28,8 +26,8 @@ KeyCode MapKey(SDL_Keycode k) {
   }
 }
 
-// The frame rate the window paces to until the application's own setting is available.
-constexpr int kDefaultFrameRate = 60;
+// Delta of the first frame, and of frames after a pause.
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
 
@@ -182,6 +180,8 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const bool down = e.type == SDL_FINGERDOWN;
+      // With multi-touch off only the first finger counts, as on a phone.
+      if (down && !Application::multiTouchEnabled() && !m_fingers.empty()) break;
       const int id = FingerId(e.tfinger.fingerId, down);
       if (id < 0) break;
       // Finger positions are fractions of the window.
@@ -208,23 +208,11 @@ void SdlWindowBackend::FlushInput() {
   m_pendingKeys.clear();
 }
 
-bool SdlWindowBackend::ShouldPause() const { return false; }
-
-void SdlWindowBackend::Pace() {
-  const int fps = kDefaultFrameRate;
-  if (fps <= 0) return;
-  const double period = 1.0 / fps;
-  const double now = NowSeconds();
-  // Absolute deadlines: the frame's own work is subtracted, so the rate does not drift low. A
-  // frame more than a period late restarts the schedule instead of racing to catch up.
-  if (!m_anchored || now - m_deadline > period) {
-    m_deadline = now;
-    m_anchored = true;
-  }
-  m_deadline += period;
-  const double wait = m_deadline - now;
-  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+bool SdlWindowBackend::ShouldPause() const {
+  return !Application::runInBackground() && (m_minimized || !m_focused);
 }
+
+void SdlWindowBackend::Pace() { FrameLimiter::Sleep(m_limiter.NextWait(Application::targetFrameRate())); }
 
 bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* error) {
   if (!ok() || m_closed) {
@@ -236,6 +224,7 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
   while (!m_closed && ShouldPause()) {
     if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     m_lastFrameStart = 0;  // the time spent paused is not a frame's delta
+    m_limiter.Reset();
   }
   if (m_closed) {
     if (error) *error = "the window is closed";
@@ -244,7 +233,7 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
   FlushInput();
 
   const uint64_t now = SDL_GetPerformanceCounter();
-  double dt = 1.0 / kDefaultFrameRate;
+  double dt = kFirstFrameSeconds;
   if (m_lastFrameStart != 0)
     dt = static_cast<double>(now - m_lastFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastFrameStart = now;

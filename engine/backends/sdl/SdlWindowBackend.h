@@ -7,6 +7,7 @@
 
 #include "engine/automation/FrameHost.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameLimiter.h"
 #include "engine/render/SdlRenderer.h"
 
 struct SDL_Window;
@@ -18,7 +19,8 @@ class Runtime;
 
 // The desktop window: a resizable window titled "Remote Riddles", drawn with SdlRenderer, with
 // mouse, touch and keyboard turned into InputState events, and frames paced to the application's
-// target frame rate.
+// target frame rate (Application::targetFrameRate; the window does not pause in the background
+// while Application::runInBackground is on).
 //
 // Input mapping:
 //  - mouse button 1 → pointer id 0; mouse moves → moves of id 0;
@@ -92,8 +94,7 @@ private:
   std::vector<PointerInput> m_pendingPointers;
   std::vector<KeyInput> m_pendingKeys;
   uint64_t m_lastFrameStart = 0;  // performance counter
-  double m_deadline = 0;          // next frame start, seconds on the performance counter
-  bool m_anchored = false;
+  FrameLimiter m_limiter;
 };
 
 }  // namespace engine
