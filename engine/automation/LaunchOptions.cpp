@@ -1,5 +1,7 @@
 #include "engine/automation/LaunchOptions.h"
 
+#include "engine/platform/Application.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -112,40 +114,15 @@ const std::vector<OptionSpec>& Specs() {
 
 }  // namespace
 
-bool IsKnownLanguageCode(const std::string& code) {
-  // The game's own codes first, then anything shaped like a locale name ("zh_CN.UTF-8",
-  // "zh-Hant-TW", "ja_JP@euro"); which language a locale means is decided by the platform layer.
-  static const char* const kCodes[] = {"en", "ch", "zh", "zh-cn", "zh-tw", "jp", "ja", "ko"};
+std::string PlatformLanguageValue(const std::string& code) {
   std::string lower;
   for (unsigned char c : code) lower.push_back(static_cast<char>(std::tolower(c)));
-  for (const char* k : kCodes)
-    if (lower == k) return true;
-  // language: 2-3 letters; then -/_ parts of letters and digits; then .charset; then @modifier.
-  size_t i = 0;
-  while (i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i]))) ++i;
-  if (i < 2 || i > 3) return false;
-  enum { Parts, Charset, Modifier } state = Parts;
-  size_t partLen = 1;
-  for (; i < lower.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(lower[i]);
-    if (state == Parts && (c == '-' || c == '_')) {
-      if (partLen == 0) return false;
-      partLen = 0;
-    } else if (c == '.' && state == Parts) {
-      if (partLen == 0) return false;
-      state = Charset;
-      partLen = 0;
-    } else if (c == '@' && state != Modifier) {
-      if (partLen == 0) return false;
-      state = Modifier;
-      partLen = 0;
-    } else if (std::isalnum(c) || (state == Charset && c == '-')) {
-      ++partLen;
-    } else {
-      return false;
-    }
-  }
-  return partLen > 0;
+  // The game's own code for Chinese; as a locale it would be another language.
+  return lower == "ch" ? "zh-cn" : code;
+}
+
+bool IsKnownLanguageCode(const std::string& code) {
+  return LanguageFromOption(PlatformLanguageValue(code)).has_value();
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -189,6 +166,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (!r.options.script.empty() && r.options.frames > 0)
+    r.error = "options '--script' and '--frames' do not go together (a script says how many frames it runs)";
   return r;
 }
 

@@ -42,7 +42,10 @@ LaunchParse ParseLaunchOptions(int argc, char** argv);
 // The --help text: a usage line and one line per option.
 std::string LaunchOptionsHelp(const std::string& program);
 
-// Language codes accepted by --lang.
+// Language codes accepted by --lang: the platform's (zh-cn, zh-tw, ja or jp, ko, en, locale
+// names) and the game's own "ch" for Simplified Chinese.
 bool IsKnownLanguageCode(const std::string& code);
+// The value to hand to Application::SetLanguageOverride for a --lang code.
+std::string PlatformLanguageValue(const std::string& code);
 
 }  // namespace engine

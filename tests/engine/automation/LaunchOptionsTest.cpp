@@ -25,7 +25,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 TEST(LaunchOptions, EveryOptionTakesItsValue) {
   LaunchParse p = Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--channel",
                          "huawei", "--ads=fail", "--script", "s.txt", "--screenshot-dir", "shots", "--demo",
-                         "--frames", "30", "--renderer", "software"});
+                         "--renderer", "software"});
   ASSERT_TRUE(p.ok()) << p.error;
   const LaunchOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -39,8 +39,13 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_TRUE(o.demo);
-  EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(o.renderer, LaunchOptions::RendererKind::Software);
+}
+
+TEST(LaunchOptions, FramesForSmokeRuns) {
+  LaunchParse p = Parse({"--headless", "--frames", "30"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.frames, 30);
 }
 
 TEST(LaunchOptions, LaterRepetitionWins) {
@@ -81,13 +86,13 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "10.5"}, "whole number of frames"},
       {{"--lang", "klingon-language-name"}, "unknown language"},
       {{"--lang", "x"}, "unknown language"},
-      {{"--lang", "en_"}, "unknown language"},
       {{"--lang", "zh;rm"}, "unknown language"},
       {{"--channel", "a b"}, "bad channel name"},
       {{"--channel", "../x"}, "bad channel name"},
       {{"--renderer", "gpu"}, "expected auto, software or accelerated"},
       {{"--headless=yes"}, "takes no value"},
       {{"--data-dir="}, "needs a folder"},
+      {{"--script", "s.txt", "--frames", "3"}, "do not go together"},
   };
   for (const BadCase& c : cases) {
     std::vector<std::string> args(c.args.begin(), c.args.end());
