@@ -1,7 +1,6 @@
 #pragma once
 // Component access, sprite loading, text-to-value parsing and number/colour formatting. Stateless;
 // main thread only.
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,18 +81,8 @@ public:
   // number for decimal text. nullopt for anything else.
   template <class E>
   static std::optional<E> TryStrToEnum(std::string_view str) {
-    static_assert(std::is_enum_v<E>);
-    str = Trim(str);
-    if (str.empty()) return std::nullopt;
-    for (const auto& e : EnumEntries<E>())
-      if (e.name == str) return e.value;
-    using U = std::underlying_type_t<E>;
-    std::string_view digits = str;
-    if (digits.front() == '+') digits.remove_prefix(1);
-    U n{};
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return static_cast<E>(n);
-    return std::nullopt;
+    static_assert(std::is_enum_v<E> && kHasEnumNames<E>, "the enumeration needs names (see EnumNames.h)");
+    return EnumParse<E>(Trim(str));
   }
   // As TryStrToEnum; a name that is not a value gives the zero value (`None` for the game's enums).
   template <class E>

@@ -92,7 +92,7 @@ public:
   // Number of named values of E (see EnumNames.h); 0 when E is not an enumeration.
   template <class E>
   static int GetEnumCount() {
-    if constexpr (std::is_enum_v<E>) return static_cast<int>(EnumEntries<E>().size());
+    if constexpr (std::is_enum_v<E>) return EnumCount<E>();
     else return 0;
   }
 

@@ -10,6 +10,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/audio/AudioSoundType.h"
+#include "game/ui/MiscUtils.h"
 
 namespace {
 
@@ -93,6 +95,12 @@ TEST(GameToolStrToEnum, NamesAndNumbers) {
   EXPECT_EQ(GameTool::TryStrToEnum<Sound>("nope"), std::nullopt);
   EXPECT_EQ(GameTool::StrToEnum<Sound>("nope"), Sound::None);
   EXPECT_EQ(GameTool::TryStrToEnum<Sound>(""), std::nullopt);
+
+  // The game's sound names, as the goods table writes them.
+  EXPECT_EQ(GameTool::StrToEnum<AudioSoundType>(" goods_get "), AudioSoundType::goods_get);
+  EXPECT_EQ(GameTool::StrToEnum<AudioSoundType>("wanan"), AudioSoundType::wanan);
+  EXPECT_EQ(GameTool::TryStrToEnum<AudioSoundType>("no_such_sound"), std::nullopt);
+  EXPECT_EQ(MiscUtils::GetEnumCount<AudioSoundType>(), 77);
 }
 
 TEST(GameToolNumToStr, ChineseUnits) {
