@@ -84,12 +84,12 @@ public:
   // Instantiate(LoadTemplate(path), parent), or nullptr.
   SceneObject* InstantiateTemplate(std::string_view path, SceneObject* parent = nullptr);
   AnimationClipPtr LoadAnimationClip(std::string_view path);
-  // Through the loader the audio layer installed; nullptr (and one logged error per call) without
-  // one. Not cached here: the audio layer owns decoded sound and its lifetime.
+  // Through the installed loader, else the audio layer's AudioClip::Load (the runtime's audio
+  // backend). Not cached here: the audio layer owns decoded sound and its lifetime.
   AudioClipPtr LoadAudioClip(std::string_view path);
 
-  // The audio layer's decoder: the file found and the asset path asked for. Process-wide, since
-  // every runtime decodes sound the same way; installing nullptr removes it.
+  // A decoder in place of the default: the file found and the asset path asked for. Process-wide,
+  // since every runtime decodes sound the same way; installing nullptr restores the default.
   using AudioLoader = std::function<AudioClipPtr(const std::filesystem::path& file, const std::string& assetPath)>;
   static void SetAudioLoader(AudioLoader loader);
   static bool HasAudioLoader();

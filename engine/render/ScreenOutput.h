@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+
+class Renderer;
+class Runtime;
+
+// The runtime's screen: the renderer that frames are drawn with and the screen size in pixels.
+// Backends attach their renderer and publish size changes (window resizes); whatever draws the
+// canvas or converts screen positions reads them here.
+class ScreenOutput {
+public:
+  static void Attach(Runtime& rt, Renderer* renderer);
+  // Forgets the renderer, if it is still the attached one (backends may be replaced).
+  static void Detach(Runtime& rt, Renderer* renderer);
+  // The current runtime's renderer; nullptr when no backend is attached.
+  static Renderer* Current();
+
+  // Tells everyone who tracks the screen size (input coordinates, the application's facts).
+  static void SetScreenSize(Runtime& rt, int width, int height);
+  static int width();
+  static int height();
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Asset access of the plug-in bridge and the channels: configuration texts and blobs by resource
+// path ("TQADSCfg", "Config/ChannelOppoCfg"), object templates by path.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace TQPluginSDK::SdkAssets {
+
+std::optional<std::vector<uint8_t>> LoadBytes(const std::string& path);
+std::optional<std::string> LoadText(const std::string& path);
+// A new instance of the template under `parent` (keeping its local placement), or null.
+engine::SceneObject* InstantiateTemplate(const std::string& path, engine::SceneObject* parent);
+
+}  // namespace TQPluginSDK::SdkAssets
