@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "game/shell/ResourcesManager.h"
 #include "game/ui/MiscUtils.h"
 
 namespace {
@@ -95,6 +97,17 @@ void GameTool::SetParent(engine::SceneObject* obj, engine::SceneObject* parent) 
 void GameTool::SetParent(engine::Transform* obj, engine::Transform* parent) {
   if (!obj) return;
   SetParent(obj->gameObject(), parent ? parent->gameObject() : nullptr);
+}
+
+void GameTool::SetImageSprite(engine::Image* image, const std::string& spritePath, bool isNative) {
+  engine::SpritePtr sprite = ResourcesManager::Instance().GetSprite(spritePath);
+  if (!sprite) {
+    Debug::Log("sprite path error:" + spritePath);
+    return;
+  }
+  if (!image) return;
+  image->sprite = std::move(sprite);
+  if (isNative) image->SetNativeSize();
 }
 
 void GameTool::ClearChild(engine::SceneObject* container) {

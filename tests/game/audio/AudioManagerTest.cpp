@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/RecordingAudioBackend.h"
+#include "game/shell/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/game/data/GameEnv.h"
 
@@ -313,6 +314,26 @@ TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
     EXPECT_EQ(t, c.ok ? c.value : AudioSoundType::wanan) << c.text;
   }
   EXPECT_EQ(EnumToName(static_cast<AudioSoundType>(77)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound but None has a clip among the game's assets, under its own name.
+TEST(ShippedClips, EverySoundTypeHasItsClip) {
+  engine::Runtime rt;
+  engine::Log::SetEcho(false);
+  engine::RecordingAudioBackend::InstallNew();
+  engine::AssetDatabase::Current().SetRoots(engine::AssetDatabase::DefaultRoots());
+  for (int i = 1; i < kAudioSoundTypeCount; ++i) {
+    const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
+    auto clip = ResourcesManager::Instance().GetAudio(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.f) << name;
+  }
+  engine::Log::SetEcho(true);
 }
 
 }  // namespace
