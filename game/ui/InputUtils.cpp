@@ -134,7 +134,5 @@ engine::Vector2 InputUtils::GetTouchDeltaPosition(int index) {
 void InputUtils::GetTouchEscape() {
   if (engine::Application::platform() != engine::RuntimePlatform::Android) return;
   if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
-  const UIHooks& hooks = UIHooks::Get();
-  if (!hooks.openChooseTip) return;
-  hooks.openChooseTip("True？", 0, CallBack<>([] { engine::Application::Quit(); }), CallBack<>());
+  UIHooks::OpenChooseTip("True？", 0, CallBack<>([] { engine::Application::Quit(); }), CallBack<>());
 }

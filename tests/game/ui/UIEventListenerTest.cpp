@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/GameController.h"
 #include "game/ui/UIHooks.h"
 #include "tests/game/ui/GameUiFixture.h"
 
@@ -193,6 +194,19 @@ TEST_F(UIEventListenerTest, EnterAndExitFollowThePointer) {
   Move(Centre());
   Move(outside);
   EXPECT_EQ(log, (std::vector<std::string>{"enter@0", "exit@0"}));
+}
+
+TEST_F(UIEventListenerTest, WithoutAHookTheGameControllersSwitchDecides) {
+  UIHooks::Get().isInput = nullptr;
+  int clicks = 0;
+  listener->onClick = [&] { ++clicks; };
+  Tap(Centre());  // no controller (tools, the widget demo): input is on
+  auto* gc = rt.CreateRoot("GameController")->AddComponent<GameController>();
+  gc->isInput = false;
+  Tap(Centre());
+  gc->isInput = true;
+  Tap(Centre());
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(UIEventListenerTest, ACoveringMaskBlocksTheTap) {
