@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -48,16 +49,33 @@ inline engine::SceneObject* MakeStage(engine::Runtime& rt) {
 
 class World {
 public:
-  explicit World(bool boot = true, int width = 1136, int height = 640, const std::string& dataTag = "data")
-      : backend(runtime, width, height) {
+  struct Options {
+    bool boot = true;
+    int width = 1136, height = 640;
+    // The data folder of an earlier World (a restart of the game); empty: a fresh one, removed
+    // again when this World goes.
+    fs::path dataDir;
+  };
+
+  explicit World(bool boot = true, int width = 1136, int height = 640) : World(Options{boot, width, height, {}}) {}
+  explicit World(const Options& o) : backend(runtime, o.width, o.height) {
     engine::Log::SetEcho(false);
-    dataDir = FreshDir(dataTag);
+    ownsData = o.dataDir.empty();
+    dataDir = ownsData ? FreshDir("data") : o.dataDir;
     engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::RecordingAudioBackend::InstallNew();
+    audio = &engine::RecordingAudioBackend::InstallNew();
     canvas = MakeStage(runtime);
-    if (boot) Boot();
+    if (o.boot) Boot();
   }
-  ~World() { fs::remove_all(dataDir); }
+  ~World() {
+    if (ownsData) fs::remove_all(dataDir);
+  }
+
+  // Writes a save file of the data store before the game reads it ("Set.json", "Level.json").
+  void WriteSave(const std::string& file, const std::string& text) const {
+    fs::create_directories(dataDir / "config");
+    std::ofstream(dataDir / "config" / file, std::ios::binary) << text;
+  }
 
   void Boot();
 
@@ -76,6 +94,8 @@ public:
   engine::HeadlessBackend backend;
   fs::path dataDir;
   engine::SceneObject* canvas = nullptr;
+  engine::RecordingAudioBackend* audio = nullptr;
+  bool ownsData = true;
 };
 
 }  // namespace shelltest
