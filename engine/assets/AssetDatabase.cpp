@@ -15,6 +15,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
+// Without an installed loader, sound decodes through the audio layer's backend when that layer is
+// part of the build; the hook stays for tests and other decoders.
+#if __has_include("engine/audio/AudioClip.h")
+#include "engine/audio/AudioClip.h"
+#define RR_ASSETS_HAS_AUDIO 1
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -105,7 +112,13 @@ void AssetDatabase::ClearCache() {
 }
 
 void AssetDatabase::SetAudioLoader(AudioLoader loader) { AudioLoaderSlot() = std::move(loader); }
-bool AssetDatabase::HasAudioLoader() { return static_cast<bool>(AudioLoaderSlot()); }
+bool AssetDatabase::HasAudioLoader() {
+#ifdef RR_ASSETS_HAS_AUDIO
+  return true;
+#else
+  return static_cast<bool>(AudioLoaderSlot());
+#endif
+}
 
 // --- paths -------------------------------------------------------------------------------------
 
@@ -305,12 +318,13 @@ AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
   std::string shown;
   auto file = Locate(path, AssetKind::Audio, &shown);
   if (!file) return nullptr;
-  auto& loader = AudioLoaderSlot();
-  if (!loader) {
-    Log::Error(shown + ": no audio decoder is installed");
-    return nullptr;
-  }
-  return loader(*file, *NormalizePath(path));
+  if (auto& loader = AudioLoaderSlot()) return loader(*file, *NormalizePath(path));
+#ifdef RR_ASSETS_HAS_AUDIO
+  return AudioClip::Load(file->string());
+#else
+  Log::Error(shown + ": no audio decoder is installed");
+  return nullptr;
+#endif
 }
 
 }  // namespace engine

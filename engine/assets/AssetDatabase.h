@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -19,14 +20,13 @@ class AudioClip;  // defined by the audio layer; assets only hands the pointers 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 
-// Template fields of these types are read by the asset layer (AssetFields.h, AnimationClip.h);
-// declared here so that binding one without that header fails to compile.
-template <class F, class Enable>
-struct FieldTraits;
+// Template fields of these types hold an asset path ("" or null: none), loaded through the asset
+// database of the template being read; an animation clip field may also hold an inline clip
+// object. Defined in AssetFields.cpp and AnimationClip.cpp.
 template <>
-struct FieldTraits<AudioClipPtr, void>;
+void FieldTraits<AudioClipPtr>::Read(AudioClipPtr& f, const Json& j, LoadContext& ctx);
 template <>
-struct FieldTraits<AnimationClipPtr, void>;
+void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx);
 
 // The kinds of asset, each with its own sub-root and file extensions.
 enum class AssetKind : uint8_t {
@@ -84,12 +84,12 @@ public:
   // Instantiate(LoadTemplate(path), parent), or nullptr.
   SceneObject* InstantiateTemplate(std::string_view path, SceneObject* parent = nullptr);
   AnimationClipPtr LoadAnimationClip(std::string_view path);
-  // Through the loader the audio layer installed; nullptr (and one logged error per call) without
-  // one. Not cached here: the audio layer owns decoded sound and its lifetime.
+  // Through the installed loader, else the audio layer's AudioClip::Load (the runtime's audio
+  // backend). Not cached here: the audio layer owns decoded sound and its lifetime.
   AudioClipPtr LoadAudioClip(std::string_view path);
 
-  // The audio layer's decoder: the file found and the asset path asked for. Process-wide, since
-  // every runtime decodes sound the same way; installing nullptr removes it.
+  // A decoder in place of the default: the file found and the asset path asked for. Process-wide,
+  // since every runtime decodes sound the same way; installing nullptr restores the default.
   using AudioLoader = std::function<AudioClipPtr(const std::filesystem::path& file, const std::string& assetPath)>;
   static void SetAudioLoader(AudioLoader loader);
   static bool HasAudioLoader();

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -165,25 +167,23 @@ TEST_F(AssetDatabaseTest, BrokenFilesAreOneErrorNamingTheFileAndAnEmptyResult) {
   }
 }
 
-TEST_F(AssetDatabaseTest, AudioGoesThroughTheInstalledLoader) {
-  QuietLog quiet;
+TEST_F(AssetDatabaseTest, AudioDecodesThroughTheAudioLayerOrAnInstalledLoader) {
   first.Write("Audio/click.wav", "RIFF");
-  Log::Clear();
-  AssetDatabase::SetAudioLoader(nullptr);
-  EXPECT_FALSE(db.LoadAudioClip("click"));
-  EXPECT_EQ(Log::Count("click.wav"), 1u);
+  AudioClipPtr byBackend = db.LoadAudioClip("click");
+  ASSERT_TRUE(byBackend);
+  EXPECT_EQ(std::filesystem::path(byBackend->path()), first.root / "Audio/click.wav");
 
-  std::filesystem::path seenFile;
   std::string seenPath;
   AssetDatabase::SetAudioLoader([&](const std::filesystem::path& f, const std::string& p) {
-    seenFile = f;
     seenPath = p;
-    return AudioClipPtr(reinterpret_cast<AudioClip*>(new int(1)), [](AudioClip* c) { delete reinterpret_cast<int*>(c); });
+    return std::make_shared<AudioClip>("custom", f.string(), 0.f);
   });
-  EXPECT_TRUE(db.LoadAudioClip("click"));
-  EXPECT_EQ(seenFile.filename(), "click.wav");
-  EXPECT_EQ(seenPath, "click");
+  AudioClipPtr custom = db.LoadAudioClip("click");
   AssetDatabase::SetAudioLoader(nullptr);
+  ASSERT_TRUE(custom);
+  EXPECT_EQ(custom->name(), "custom");
+  EXPECT_EQ(seenPath, "click");
+  EXPECT_FALSE(db.LoadAudioClip("missing"));
 }
 
 TEST(AssetDatabaseDefaults, SourceAssetsFolderComesFirst) {

@@ -26,8 +26,9 @@ RR_REGISTER(TriggerProbe)
 
 class Physics2DTest : public ::testing::Test {
 protected:
-  Runtime rt;
+  // Before the runtime: tearing the scene down ends overlaps, and the probes write here.
   std::vector<std::string> log;
+  Runtime rt;
   SceneObject* canvas = nullptr;
 
   void SetUp() override {
