@@ -58,4 +58,12 @@ struct Sprite {
 
 using SpritePtr = std::shared_ptr<Sprite>;
 
+// Template fields of type SpritePtr are read by the asset layer (engine/assets/AssetFields.h, which
+// must be included where such a field is bound). Declared here so that a binding made without it
+// fails to compile instead of silently using a different reader.
+template <class F, class Enable>
+struct FieldTraits;
+template <>
+struct FieldTraits<SpritePtr, void>;
+
 }  // namespace engine
