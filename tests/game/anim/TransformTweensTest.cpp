@@ -11,6 +11,8 @@
 #include "game/anim/TweenScale.h"
 #include "game/anim/TweenShake.h"
 #include "game/anim/TweenTransform.h"
+#include "game/anim/TweenUV.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 using TweenRotationMath::Quat;
@@ -188,6 +190,42 @@ TEST(TweenRotationMath, EulerRoundTripAndLookRotation) {
   const Vector3 up = Quat::LookRotation(dir).Rotate({0, 1, 0});
   EXPECT_NEAR(Dot(Vector3{-1, 0, 1} / 1.41421356f, up), 0, 1e-5);  // up stays in the vertical plane
   ExpectNear(Quat::LookRotation({0, 1, 0}).Rotate({0, 0, 1}), {0, 1, 0});  // straight up
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenUVTest, ScrollsTheRawImagesTextureOffset) {
+  Runtime rt;
+  SceneObject* o = rt.CreateRoot("strip");
+  auto* img = o->AddComponent<RawImage>();
+  img->uvRect = {0.1f, 0, 0.5f, 1};
+  auto* t = TweenUV::Begin(o, 1, {0.5f, 0.2f});
+  EXPECT_EQ(t->matUV.get(), img);  // found on its own object
+  EXPECT_EQ(t->from, (Vector2{0.1f, 0}));
+  rt.RunFrame(0.5);
+  EXPECT_NEAR(img->uvRect.x, 0.3f, 1e-6);
+  EXPECT_NEAR(img->uvRect.y, 0.1f, 1e-6);
+  EXPECT_EQ(img->uvRect.width, 0.5f);  // only the offset moves
+}
+
+TEST(TweenUVTest, WithoutADrawableOrUnderAnotherTextureNameNothingMoves) {
+  Runtime rt;
+  SceneObject* bare = rt.CreateRoot("bare");
+  auto* t = TweenUV::Begin(bare, 1, {1, 1});
+  EXPECT_EQ(t->from, (Vector2{0, 0}));
+  rt.RunFrame(0.5);  // nothing to move, nothing breaks
+  EXPECT_EQ(t->offset(), (Vector2{0, 0}));
+
+  SceneObject* o = rt.CreateRoot("strip");
+  auto* img = o->AddComponent<RawImage>();
+  auto* other = o->AddComponent<TweenUV>();
+  other->texName = "_BumpMap";
+  other->to = {1, 0};
+  other->Play(true);
+  rt.RunFrame(0.5);
+  EXPECT_EQ(img->uvRect.x, 0);
 }
 
 }  // namespace
