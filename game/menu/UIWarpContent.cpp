@@ -91,7 +91,9 @@ void UIWarpContent::Init(int dataCount, CallBack<> call) {
   m_unUseHead = 0;
   listItem.clear();
   SceneObject* c = content.get();
-  for (size_t i = c->childCount(); i-- > 0;) HideAndDestroy(c->GetChild(i));
+  // A template kept among the items (inactive) must survive: later clones are made from it.
+  for (size_t i = c->childCount(); i-- > 0;)
+    if (SceneObject* child = c->GetChild(i); child != itemTemplate.get()) HideAndDestroy(child);
 
   if (dataCount != m_dataCount) {
     m_dataCount = dataCount;

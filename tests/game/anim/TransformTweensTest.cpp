@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "game/anim/Rotation.h"
 #include "game/anim/TweenPosition.h"
 #include "game/anim/TweenRotation.h"
@@ -12,7 +13,6 @@
 #include "game/anim/TweenShake.h"
 #include "game/anim/TweenTransform.h"
 #include "game/anim/TweenUV.h"
-#include "engine/ui/Image.h"
 
 using namespace engine;
 using TweenRotationMath::Quat;

@@ -346,6 +346,48 @@ TEST_F(UIWarpContentTest, TheListOwnsTheScrollViewsPositionEvent) {
   EXPECT_EQ(foreign, 0);
 }
 
+TEST_F(UIWarpContentTest, ATemplateKeptInTheContentSurvivesInit) {
+  SceneObject* inner = contentObj->CreateChild("itemTemplate");
+  inner->SetActive(false);
+  list->itemTemplate = inner;
+  list->Init(2);
+  list->Init(3);
+  rt.RunFrame(1.0 / 60);
+  ASSERT_TRUE(list->itemTemplate);
+  list->AddItem(3);
+  EXPECT_EQ(Live(), Range(0, 4));
+  EXPECT_FALSE(inner->activeSelf());
+}
+
+TEST_F(UIWarpContentTest, AListMadeFromATemplateTakesOverTheScrollEventAtOnce) {
+  // Authored the way an asset is: the references are set before the list comes alive.
+  auto proto = std::make_unique<SceneObject>("proto");
+  proto->rectTransform()->sizeDelta = {600, 600};
+  auto* sr = proto->AddComponent<ScrollRect>();
+  sr->horizontal = false;
+  SceneObject* cont = proto->CreateChild("Content");
+  cont->rectTransform()->anchorMin = {0, 1};
+  cont->rectTransform()->anchorMax = {1, 1};
+  cont->rectTransform()->pivot = {0, 1};
+  sr->content = cont;
+  sr->onValueChanged.AddListener([](Vector2) {});
+  auto* pl = proto->AddComponent<UIWarpContent>();
+  pl->scrollRect = sr;
+  pl->content = cont;
+  pl->itemTemplate = tpl.get();
+  pl->arrangement = UIWarpContent::Arrangement::Vertical;
+
+  SceneObject* live = Instantiate(proto.get(), view->parent());
+  auto* liveScroll = live->GetComponent<ScrollRect>();
+  EXPECT_EQ(liveScroll->onValueChanged.GetListenerCount(), 1);
+  auto* liveList = live->GetComponent<UIWarpContent>();
+  EXPECT_EQ(liveList->scrollRect.get(), liveScroll);  // remapped to the clone's own view
+  liveList->Init(20);
+  live->Find("Content")->rectTransform()->anchoredPosition.y = 450;
+  rt.RunFrame(1.0 / 60);
+  EXPECT_EQ(liveList->curLineIndex(), 2);
+}
+
 TEST_F(UIWarpContentTest, InitsCallsTheInitCallbackAfterAShortRealTimeWait) {
   int calls = 0;
   list->Init(3, [&calls] { ++calls; });
