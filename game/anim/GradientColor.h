@@ -12,6 +12,8 @@ namespace UiEffect {
 // Recolours the vertices of the UI graphic on the same object with a gradient over the mesh's
 // extent: top to bottom, left to right, or both at once (the two gradients multiplied). The
 // gradient multiplies the graphic's own vertex colour, so its tint and fades still apply.
+// The canvas renderer does not call mesh modifiers yet; until it does, the gradient shows only
+// where ModifyMesh is applied to a built mesh.
 class GradientColor : public engine::Component {
   RR_COMPONENT(GradientColor)
 public:
