@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/assets/AssetFields.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
