@@ -2,19 +2,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
-
-namespace engine {
-struct MeshBuilder;
-}
+#include "engine/ui/Graphic.h"
 
 namespace UiEffect {
 
 // Recolours the vertices of the UI graphic on the same object with a gradient over the mesh's
 // extent: top to bottom, left to right, or both at once (the two gradients multiplied). The
 // gradient multiplies the graphic's own vertex colour, so its tint and fades still apply.
-// The canvas renderer does not call mesh modifiers yet; until it does, the gradient shows only
-// where ModifyMesh is applied to a built mesh.
-class GradientColor : public engine::Component {
+class GradientColor : public engine::Component, public engine::IMeshModifier {
   RR_COMPONENT(GradientColor)
 public:
   enum class Direction { Vertical = 0, Horizontal = 1, Both = 2 };
@@ -26,7 +21,7 @@ public:
   engine::Color colorRight = engine::Color::black();
 
   // Applies the gradient to a graphic's freshly built mesh.
-  void ModifyMesh(engine::MeshBuilder& mesh) const;
+  void ModifyMesh(engine::MeshBuilder& mesh) const override;
   // Asks for the graphic to be drawn again with the current settings.
   void Refresh();
   void OnEnable() override { Refresh(); }
