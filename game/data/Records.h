@@ -33,7 +33,7 @@ struct BarrierData {
 struct HintData {
   int Id = 0;          // hint number; the key of its texts in the localisation table
   int Level = 0;       // the level it belongs to
-  std::string TipImg;  // picture under the "Hint/" sprite folder
+  std::string TipImg{};  // picture under the "Hint/" sprite folder
   bool UnLock = false;
 
   bool operator==(const HintData&) const = default;
@@ -42,15 +42,15 @@ struct HintData {
 // One row of the goods table.
 struct GoodsData {
   int Num = 0;                         // uses per grant
-  std::string IconID;                  // goods name = scene object name = picture under "Goods/"
-  std::vector<std::string> UseTarget;  // zones the goods can be used on
+  std::string IconID{};                  // goods name = scene object name = picture under "Goods/"
+  std::vector<std::string> UseTarget{};  // zones the goods can be used on
   bool IsUse = false;                  // reacts to its zones only when true
   bool IsShow = false;
-  std::string ShowUrl;
+  std::string ShowUrl{};
   bool IsCanCombine = false;  // granting it while ComposeID is in the bar combines the two
-  std::string ComposeID;
-  std::string CombineItemID;
-  std::string Sound;  // name of the AudioSoundType played on use
+  std::string ComposeID{};
+  std::string CombineItemID{};
+  std::string Sound{};  // name of the AudioSoundType played on use
 
   bool operator==(const GoodsData&) const = default;
 };
