@@ -5,12 +5,19 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace TQPluginSDK::SdkAssets {
 
 namespace {
 
+struct RootsState {
+  std::vector<std::string> roots;
+};
+
 std::vector<std::filesystem::path> Roots() {
+  const auto& custom = engine::Runtime::Current().Get<RootsState>().roots;
+  if (!custom.empty()) return {custom.begin(), custom.end()};
   std::vector<std::filesystem::path> roots{std::filesystem::path(RR_SOURCE_DIR) / "assets"};
 #ifdef RR_GENERATED_ASSET_DIR
   roots.emplace_back(RR_GENERATED_ASSET_DIR);
@@ -71,5 +78,7 @@ engine::SceneObject* InstantiateTemplate(const std::string& path, engine::SceneO
   Debug::LogError("[ERROR] object templates are not available yet: " + path);
   return nullptr;
 }
+
+void SetRoots(std::vector<std::string> roots) { engine::Runtime::Current().Get<RootsState>().roots = std::move(roots); }
 
 }  // namespace TQPluginSDK::SdkAssets
