@@ -18,7 +18,9 @@ namespace {
 constexpr int kThreads = 4;
 constexpr int kPerThread = 400;
 
-struct VideoEnds {
+// (Named apart from other tests: GCC gives callback thunks of anonymous-namespace methods weak
+// linkage, so same-named helpers in two test files would share one thunk.)
+struct StressVideoEnds {
   int completed = 0, other = 0;
   void On(const std::string&, const Tanquil::TQEventArgs& a) { (Tanquil::TQEventArgBool(a, 0) ? completed : other)++; }
 };
@@ -31,7 +33,7 @@ protected:
     list.push_back(std::make_unique<TQBannerUnit>("banner"));
     list.push_back(std::make_unique<TQRewardedvideoUnit>("rewardedvideo"));
     TQAdsManager::SP().Init(std::move(list), "cfg", 1);
-    bus.AddEvent(TQAdsManager::RewardedVideoOver_ADS, Tanquil::TQEventHandler::From<&VideoEnds::On>(&ends), &ends);
+    bus.AddEvent(TQAdsManager::RewardedVideoOver_ADS, Tanquil::TQEventHandler::From<&StressVideoEnds::On>(&ends), &ends);
   }
 
   // Runs frames on this (the main) thread until every worker has finished, then joins them.
@@ -41,7 +43,7 @@ protected:
   }
 
   rrtest::RecordingSystem* sys = nullptr;
-  VideoEnds ends;
+  StressVideoEnds ends;
 };
 
 TEST_F(PluginThreadStressTest, EveryCallbackRunsExactlyOnceOnTheMainThread) {
