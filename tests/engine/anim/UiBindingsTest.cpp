@@ -1,6 +1,4 @@
 // The animator's UI properties and sprite-valued template fields against the real UI components.
-// Compiled once the UI layer is part of the build.
-#if __has_include("engine/ui/Image.h") && __has_include("engine/ui/CanvasGroup.h")
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -45,4 +43,3 @@ TEST(UiBindings, TemplateImagesTakeSpritePathsAndClipsDriveColourSpriteAndAlpha)
 }
 
 }  // namespace
-#endif
