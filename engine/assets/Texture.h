@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 struct SDL_Surface;
 
@@ -57,5 +58,10 @@ struct Sprite {
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
+
+// Template fields of type SpritePtr hold a sprite path ("Goods/d_ykq"; "" or null: none), loaded
+// through the asset database of the template being read (defined in engine/assets/AssetFields.cpp).
+template <>
+void FieldTraits<SpritePtr>::Read(SpritePtr& f, const Json& j, LoadContext& ctx);
 
 }  // namespace engine

@@ -9,14 +9,27 @@ namespace engine {
 
 enum class KeyCode : uint8_t { None, Escape, F11, Return, Space, Backspace };
 
-// One raw pointer happening, in screen pixels (origin top-left, y down), as a backend or the
+// One raw pointer happening, in window pixels (origin top-left, y down), as a backend or the
 // automation runner reports it. Mouse button 0 and touches use the same path; `id` tells
-// fingers apart (the mouse is id 0).
+// fingers apart (the mouse is id 0). Scroll is the mouse wheel at the pointer: scrollDelta in
+// wheel notches, y > 0 away from the user (SDL's sign).
 struct PointerInput {
-  enum class Type : uint8_t { Down, Move, Up };
+  enum class Type : uint8_t { Down, Move, Up, Scroll };
   Type type;
   int id = 0;
   Vector2 screen;
+  Vector2 scrollDelta{};
+};
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger (or the mouse while its button is down) as the frame sees it; positions in screen
+// coordinates (origin bottom-left, like mousePosition).
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // since the previous frame
+  TouchPhase phase = TouchPhase::Began;
 };
 
 struct KeyInput {
@@ -30,6 +43,7 @@ struct KeyInput {
 class InputState : public FrameSystem {
 public:
   static InputState& Get();  // the current runtime's (created and registered on first use)
+  ~InputState() override;
 
   void Push(const PointerInput& p) { m_pending.push_back(p); }
   void Push(const KeyInput& k) { m_pendingKeys.push_back(k); }
@@ -41,21 +55,30 @@ public:
   bool GetMouseButtonDown(int button) const { return button == 0 && m_mouseDown; }
   bool GetMouseButtonUp(int button) const { return button == 0 && m_mouseUp; }
   Vector2 mousePosition() const { return m_mouse; }  // screen pixels, origin bottom-left as the engine reports it
+  Vector2 mouseDelta() const { return m_mouseDelta; }  // screen pixels moved this frame, y up
+  Vector2 mouseScrollDelta() const { return m_scroll; }
+  // "Mouse X" / "Mouse Y": the mouse movement of this frame × 0.1 (the engine's default mouse
+  // sensitivity); anything else 0.
+  float GetAxis(const char* name) const;
+  // Pointers down this frame (fingers, and the mouse while pressed), in the order they went down.
+  // A touch that ended stays listed for the frame it ended in (phase Ended).
   int touchCount() const { return static_cast<int>(m_touches.size()); }
+  Touch GetTouch(int index) const { return index >= 0 && index < touchCount() ? m_touches[index] : Touch{}; }
   bool GetKeyDown(KeyCode k) const;
   bool GetKey(KeyCode k) const;
 
   void OnInput() override;
 
-  // Screen height, needed to flip y for mousePosition; set by the backend.
+  // Screen height used to flip y when no backend has set one through Application::SetScreenSize.
   int screenHeight = 640;
 
 private:
+  Touch* FindTouch(int id);
   std::vector<PointerInput> m_pending, m_frame;
   std::vector<KeyInput> m_pendingKeys;
   std::vector<KeyCode> m_keysDown, m_keysHeld;
-  std::vector<int> m_touches;
-  Vector2 m_mouse{};
+  std::vector<Touch> m_touches;
+  Vector2 m_mouse{}, m_mouseDelta{}, m_scroll{};
   bool m_mouseHeld = false, m_mouseDown = false, m_mouseUp = false;
 };
 
@@ -66,6 +89,9 @@ struct Input {
   static bool GetMouseButtonUp(int b) { return InputState::Get().GetMouseButtonUp(b); }
   static Vector3 mousePosition() { return InputState::Get().mousePosition(); }
   static int touchCount() { return InputState::Get().touchCount(); }
+  static Touch GetTouch(int i) { return InputState::Get().GetTouch(i); }
+  static float GetAxis(const char* name) { return InputState::Get().GetAxis(name); }
+  static Vector2 mouseScrollDelta() { return InputState::Get().mouseScrollDelta(); }
   static bool GetKeyDown(KeyCode k) { return InputState::Get().GetKeyDown(k); }
   static bool GetKey(KeyCode k) { return InputState::Get().GetKey(k); }
 };

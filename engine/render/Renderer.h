@@ -26,7 +26,8 @@ public:
   // Triangles as index triples into `vertices`; `texture` nullptr draws plain colour.
   virtual void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                              int indexCount) = 0;
-  // Axis-aligned clip in screen pixels; nullopt turns clipping off.
+  // Axis-aligned clip in window pixels: x, y is the TOP-left corner (y down, like SDL_Rect),
+  // then width and height; the canvas renderer passes whole pixels. nullopt turns clipping off.
   virtual void SetClip(std::optional<Rect> screenRect) = 0;
   virtual std::optional<Rect> clip() const = 0;
 };

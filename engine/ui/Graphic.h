@@ -24,6 +24,13 @@ struct MeshBuilder {
   void AddQuad(const Vector3 corners[4], Color color, Vector2 uvTopLeft = {0, 0}, Vector2 uvBottomRight = {1, 1});
 };
 
+// A component next to a graphic that edits its mesh after the graphic built it (gradients, say).
+class IMeshModifier {
+public:
+  virtual ~IMeshModifier() = default;
+  virtual void ModifyMesh(MeshBuilder& mesh) const = 0;
+};
+
 // Base of everything drawn on the canvas: a colour, a raycast switch, and a mesh. Drawing and
 // hit-testing follow the hierarchy (later siblings on top).
 class Graphic : public Component {
@@ -32,15 +39,32 @@ public:
   Color color = Color::white();
   bool raycastTarget = true;
 
+  // Transition state kept apart from `color`, so a button's tint or a toggle's checkmark fade
+  // never overwrites the authored colour: the mesh colour is color × crossFadeColor, alpha
+  // further × crossFadeAlpha. Selectable and Toggle set these; nothing else should.
+  Color crossFadeColor = Color::white();
+  float crossFadeAlpha = 1;
+
   // The texture the mesh samples; nullptr draws plain colour.
   virtual const Texture* mainTexture() const { return nullptr; }
-  // Fills `mb` with this graphic's triangles in world units. Default: the rect as one quad.
+  // Fills `mb` with this graphic's triangles in world units, coloured with VertexColor() (the
+  // canvas renderer multiplies in the CanvasGroup alphas). Default: the rect as one quad. A
+  // graphic that caches derived data (a text's texture) may refresh it here.
   virtual void PopulateMesh(MeshBuilder& mb) const;
   // True when the world point lies on this graphic (the rect, unless a subclass knows better).
   virtual bool Raycast(Vector2 worldPoint) const;
 
+  // color × crossFadeColor × crossFadeAlpha, without any CanvasGroup.
+  Color VertexColor() const;
   // Colour with CanvasGroup alphas of the ancestors applied.
   Color EffectiveColor() const;
+  // The graphic's rectangle in world space (bottom-left, top-left, top-right, bottom-right);
+  // false for an object without a rect transform.
+  bool WorldCorners(Vector3 out[4]) const;
 };
+
+// Product of the CanvasGroup alphas that apply to `obj` (enabled groups on it and its ancestors,
+// up to and including the first that ignores its parents).
+float GroupAlpha(const SceneObject* obj);
 
 }  // namespace engine

@@ -1,0 +1,313 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/assets/TemplateReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+AssetDatabase::AudioLoader& AudioLoaderSlot() {
+  static AssetDatabase::AudioLoader loader;
+  return loader;
+}
+
+const char* SubRoot(AssetKind k) {
+  switch (k) {
+    case AssetKind::Template: return "Templates";
+    case AssetKind::Text: return "Config";
+    case AssetKind::Sprite: return "Sprites";
+    case AssetKind::Audio: return "Audio";
+    case AssetKind::AnimationClip: return "Clips";
+  }
+  return "";
+}
+
+const std::vector<std::string>& Extensions(AssetKind k) {
+  static const std::vector<std::string> json{".json"};
+  static const std::vector<std::string> text{".txt", ".json", ".csv", ".bytes"};
+  static const std::vector<std::string> sprite{".png", ".jpg"};
+  static const std::vector<std::string> audio{".wav", ".ogg"};
+  switch (k) {
+    case AssetKind::Template:
+    case AssetKind::AnimationClip: return json;
+    case AssetKind::Text: return text;
+    case AssetKind::Sprite: return sprite;
+    case AssetKind::Audio: return audio;
+  }
+  return json;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// True when `inner` names `outer` itself or something below it (both canonical).
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+  auto o = outer.begin(), i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+// Comments are allowed: templates and clips are written by hand.
+std::optional<Json> ParseJson(const std::string& text, const std::string& shown) {
+  try {
+    return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const std::exception& e) {
+    Log::Error(shown + ": invalid JSON: " + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------------------
+
+AssetDatabase::AssetDatabase() { SetRoots(DefaultRoots()); }
+AssetDatabase::~AssetDatabase() = default;
+
+AssetDatabase& AssetDatabase::Current() { return Runtime::Current().Get<AssetDatabase>(); }
+
+std::vector<fs::path> AssetDatabase::DefaultRoots() {
+  std::vector<fs::path> roots{fs::path(RR_SOURCE_DIR) / "assets"};
+#ifdef RR_GENERATED_ASSET_DIR
+  roots.emplace_back(RR_GENERATED_ASSET_DIR);
+#endif
+  return roots;
+}
+
+void AssetDatabase::SetRoots(std::vector<fs::path> roots) {
+  m_roots = std::move(roots);
+  m_canonicalRoots.assign(m_roots.size(), fs::path());
+  ClearCache();
+}
+
+void AssetDatabase::ClearCache() {
+  m_sprites.clear();
+  m_templates.clear();
+  m_clips.clear();
+}
+
+void AssetDatabase::SetAudioLoader(AudioLoader loader) { AudioLoaderSlot() = std::move(loader); }
+bool AssetDatabase::HasAudioLoader() { return true; }  // the audio layer's decoder at least
+
+// --- paths -------------------------------------------------------------------------------------
+
+std::optional<std::string> AssetDatabase::NormalizePath(std::string_view path, std::string* why) {
+  auto refuse = [&](const char* reason) -> std::optional<std::string> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (why) why->clear();
+  if (path.empty()) return std::nullopt;
+  if (path.find('\0') != std::string_view::npos) return refuse("the path contains a NUL character");
+  if (path.find('\\') != std::string_view::npos) return refuse("asset paths use '/', not '\\'");
+  if (path.front() == '/') return refuse("absolute paths are not asset paths");
+  if (path.size() >= 2 && path[1] == ':') return refuse("absolute paths are not asset paths");
+  std::string out;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == "..") return refuse("'..' would leave the asset root");
+    if (!part.empty() && part != ".") {
+      if (!out.empty()) out += '/';
+      out += part;
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind kind) {
+  std::string shown;
+  return Locate(path, kind, &shown);
+}
+
+std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind kind, std::string* shown) {
+  std::string why;
+  std::optional<std::string> norm = NormalizePath(path, &why);
+  if (!norm) {
+    if (!why.empty()) Log::Error("assets: refused path '" + std::string(path) + "': " + why);
+    return std::nullopt;
+  }
+  const std::vector<std::string>& exts = Extensions(kind);
+  // A caller that spelled the extension out gets that file; otherwise every extension of the kind.
+  bool hasExt = false;
+  for (auto& e : exts) hasExt = hasExt || EndsWith(*norm, e);
+
+  const std::string candidates[2] = {std::string(SubRoot(kind)) + "/" + *norm, *norm};
+  for (const std::string& rel : candidates) {
+    for (size_t r = 0; r < m_roots.size(); ++r) {
+      for (size_t e = 0; e <= exts.size(); ++e) {
+        if (e == 0 && !hasExt) continue;
+        const fs::path file = m_roots[r] / (e == 0 ? rel : rel + exts[e - 1]);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        // The file exists; links (of the file or of any folder on the way) must not lead out.
+        if (m_canonicalRoots[r].empty()) m_canonicalRoots[r] = fs::canonical(m_roots[r], ec);
+        const fs::path real = fs::canonical(file, ec);
+        if (ec || m_canonicalRoots[r].empty() || !IsWithin(real, m_canonicalRoots[r])) {
+          Log::Error("assets: refused '" + file.string() + "': it lies outside the asset root " + m_roots[r].string());
+          return std::nullopt;
+        }
+        if (shown) *shown = file.string();
+        return file;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const std::string& shown) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error(shown + ": can not be opened: " + std::strerror(errno));
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    Log::Error(shown + ": read error");
+    return std::nullopt;
+  }
+  return std::move(ss).str();
+}
+
+// --- loaders -----------------------------------------------------------------------------------
+
+SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::Sprite, &shown);
+  if (!file) return nullptr;
+  auto [it, fresh] = m_sprites.try_emplace(file->string());
+  if (!fresh) return it->second.value;
+  SDL_Surface* surface = IMG_Load(file->c_str());
+  if (!surface) {
+    Log::Error(shown + ": can not be decoded as an image: " + IMG_GetError());
+    return nullptr;
+  }
+  const std::string name = file->stem().string();
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->path = *NormalizePath(path);
+  sprite->texture = std::make_shared<Texture>(surface, name);
+  if (!sprite->texture->surface()) {
+    Log::Error(shown + ": can not be converted to RGBA: " + SDL_GetError());
+    return nullptr;
+  }
+  sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
+  it->second.value = sprite;
+  return sprite;
+}
+
+std::optional<std::string> AssetDatabase::LoadText(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::Text, &shown);
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file, shown);
+  if (text && text->size() >= 3 && static_cast<unsigned char>((*text)[0]) == 0xEF &&
+      static_cast<unsigned char>((*text)[1]) == 0xBB && static_cast<unsigned char>((*text)[2]) == 0xBF)
+    text->erase(0, 3);
+  return text;
+}
+
+std::optional<std::vector<uint8_t>> AssetDatabase::LoadBytes(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::Text, &shown);
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file, shown);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::Template, &shown);
+  if (!file) return nullptr;
+  const std::string key = file->string();
+  if (auto it = m_templates.find(key); it != m_templates.end()) return it->second.value.get();
+  // A template that includes itself (directly or further down) is reported by the including
+  // reader, which knows where the reference sits.
+  for (auto& loading : m_loadingTemplates)
+    if (loading == key) return nullptr;
+
+  auto text = ReadFile(*file, shown);
+  std::unique_ptr<SceneObject> tree;
+  if (text) {
+    ++m_parseCount;
+    std::optional<Json> doc = ParseJson(*text, shown);
+    if (!doc) {
+      // already reported
+    } else if (!doc->is_object()) {
+      Log::Error(shown + ": a template is a JSON object (one scene object with its children)");
+    } else {
+      m_loadingTemplates.push_back(key);
+      TemplateReader reader(*this, shown, file->stem().string());
+      tree = reader.Build(*doc);
+      m_loadingTemplates.pop_back();
+    }
+  }
+  // Stored either way: a broken template is reported once, not on every request.
+  auto& slot = m_templates[key];
+  slot.value = std::move(tree);
+  return slot.value.get();
+}
+
+bool AssetDatabase::IsLoadingTemplate(std::string_view path) {
+  auto file = Locate(path, AssetKind::Template, nullptr);
+  if (!file) return false;
+  for (auto& loading : m_loadingTemplates)
+    if (loading == file->string()) return true;
+  return false;
+}
+
+SceneObject* AssetDatabase::InstantiateTemplate(std::string_view path, SceneObject* parent) {
+  const SceneObject* t = LoadTemplate(path);
+  return t ? Instantiate(t, parent) : nullptr;
+}
+
+AnimationClipPtr AssetDatabase::LoadAnimationClip(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::AnimationClip, &shown);
+  if (!file) return nullptr;
+  auto [it, fresh] = m_clips.try_emplace(file->string());
+  if (!fresh) return it->second.value;
+  auto text = ReadFile(*file, shown);
+  if (!text) return nullptr;
+  ++m_parseCount;
+  std::optional<Json> doc = ParseJson(*text, shown);
+  if (!doc) return nullptr;
+  auto clip = AnimationClip::FromJson(*doc, file->stem().string(), shown, *this);
+  it->second.value = clip;
+  return clip;
+}
+
+AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
+  std::string shown;
+  auto file = Locate(path, AssetKind::Audio, &shown);
+  if (!file) return nullptr;
+  if (auto& loader = AudioLoaderSlot()) return loader(*file, *NormalizePath(path));
+  return AudioClip::Load(file->string());
+}
+
+}  // namespace engine

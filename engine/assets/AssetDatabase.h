@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class SceneObject;
+class AnimationClip;
+class AudioClip;  // defined by the audio layer; assets only hands the pointers through
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+
+// Template fields of these types hold an asset path ("" or null: none), loaded through the asset
+// database of the template being read; an animation clip field may also hold an inline clip
+// object. Defined in AssetFields.cpp and AnimationClip.cpp.
+template <>
+void FieldTraits<AudioClipPtr>::Read(AudioClipPtr& f, const Json& j, LoadContext& ctx);
+template <>
+void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx);
+
+// The kinds of asset, each with its own sub-root and file extensions.
+enum class AssetKind : uint8_t {
+  Template,       // Templates/ *.json — object trees
+  Text,           // Config/ *.txt *.json *.csv *.bytes — tables, localisation, encrypted blobs
+  Sprite,         // Sprites/ *.png *.jpg
+  Audio,          // Audio/ *.wav *.ogg
+  AnimationClip,  // Clips/ *.json
+};
+
+// Packaged assets by path, the way the game's resource loading asks for them: a path without
+// extension ("Frames/MainFrame", "Goods/d_ykq") is looked up first under the kind's sub-root
+// ("Templates/Frames/MainFrame.json") and then as the bare path ("Frames/MainFrame.json"), in
+// every asset root in turn (the source assets/ folder, then the build's generated folder).
+//
+// Paths are relative and are normalised ("a//b/./c" is "a/b/c"); ".." segments, absolute paths and
+// files whose real location (after links) lies outside their root are refused with one logged
+// error. A missing asset is an empty result without a log line (callers log what they make of
+// it); a file that exists but can not be read or decoded is one logged error naming the file and
+// the problem, and an empty result. Main thread only.
+//
+// One database per Runtime: `AssetDatabase::Current()`.
+class AssetDatabase {
+public:
+  AssetDatabase();  // default roots
+  ~AssetDatabase();
+  AssetDatabase(const AssetDatabase&) = delete;
+  AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+  static AssetDatabase& Current();  // the current runtime's, created on first use
+  static std::vector<std::filesystem::path> DefaultRoots();
+
+  // Replaces the roots (searched in order) and forgets everything cached.
+  void SetRoots(std::vector<std::filesystem::path> roots);
+  const std::vector<std::filesystem::path>& roots() const { return m_roots; }
+  void ClearCache();
+
+  // --- lookup ---------------------------------------------------------------------------------
+  // "a/./b//c" → "a/b/c". nullopt for an empty path; nullopt with `why` set for a path that is
+  // refused (absolute, "..", backslashes, NUL).
+  static std::optional<std::string> NormalizePath(std::string_view path, std::string* why = nullptr);
+  // The file an asset path names (kind's sub-root first, then the bare path), or nullopt.
+  std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind);
+  bool Exists(std::string_view path, AssetKind kind) { return Locate(path, kind).has_value(); }
+
+  // --- loaders --------------------------------------------------------------------------------
+  // Cached by the file found: a second load returns the same sprite.
+  SpritePtr LoadSprite(std::string_view path);
+  // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
+  std::optional<std::string> LoadText(std::string_view path);
+  std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
+  // The dormant object tree of a template (outside the scene, no lifecycle), parsed once and
+  // owned by the database; clone it with engine::Instantiate. nullptr when missing or unparsable.
+  const SceneObject* LoadTemplate(std::string_view path);
+  // Instantiate(LoadTemplate(path), parent), or nullptr.
+  SceneObject* InstantiateTemplate(std::string_view path, SceneObject* parent = nullptr);
+  AnimationClipPtr LoadAnimationClip(std::string_view path);
+  // Through the installed loader, else the audio layer's AudioClip::Load (the runtime's audio
+  // backend). Not cached here: the audio layer owns decoded sound and its lifetime.
+  AudioClipPtr LoadAudioClip(std::string_view path);
+
+  // A decoder in place of the default: the file found and the asset path asked for. Process-wide,
+  // since every runtime decodes sound the same way; installing nullptr restores the default.
+  using AudioLoader = std::function<AudioClipPtr(const std::filesystem::path& file, const std::string& assetPath)>;
+  static void SetAudioLoader(AudioLoader loader);
+  static bool HasAudioLoader();
+
+  // Files read and parsed so far (templates and clips; hits of the caches do not count).
+  int parseCount() const { return m_parseCount; }
+
+private:
+  friend class TemplateReader;
+  std::optional<std::string> ReadFile(const std::filesystem::path& file, const std::string& shown);
+  // Locate that also reports the display name ("Templates/Frames/MainFrame.json").
+  std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind, std::string* shown);
+  bool IsLoadingTemplate(std::string_view path);
+
+  template <class T>
+  struct CacheEntry {
+    T value;  // empty for a file that failed: it is reported once, not on every request
+  };
+  std::vector<std::filesystem::path> m_roots;
+  std::vector<std::filesystem::path> m_canonicalRoots;  // "" when the root does not exist
+  std::unordered_map<std::string, CacheEntry<SpritePtr>> m_sprites;
+  std::unordered_map<std::string, CacheEntry<std::unique_ptr<SceneObject>>> m_templates;
+  std::unordered_map<std::string, CacheEntry<AnimationClipPtr>> m_clips;
+  std::vector<std::string> m_loadingTemplates;  // nesting stack, to refuse a template that includes itself
+  int m_parseCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void Text::Bind(ClassBinder<Text>& b) {
+  b.base<Graphic>()
+      .field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment)
+      .field("horizontalOverflow", &Text::horizontalOverflow)
+      .field("verticalOverflow", &Text::verticalOverflow)
+      .field("lineSpacing", &Text::lineSpacing);
+}
+RR_REGISTER(Text)
+
+namespace {
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+float Text::PixelScale() const {
+  float s = 1;
+  if (const SceneObject* o = gameObject()) {
+    const SceneObject* root = o->root();
+    if (const Canvas* c = root ? root->GetComponent<Canvas>() : nullptr) s = c->scaleFactor();
+  }
+  s = std::round(s * 8.f) / 8.f;  // small jitters of the screen size must not rebuild every text
+  return Mathf::Clamp(s, 0.25f, 4.f);
+}
+
+const std::shared_ptr<Texture>& Text::UpdateTexture() const {
+  static const std::shared_ptr<Texture> kNone;
+  const RectTransform* rt = rectTransform();
+  if (!rt || text.empty() || fontSize <= 0) {
+    m_blockSize = {};
+    return kNone;
+  }
+  FontLibrary& fonts = FontLibrary::Get();
+  if (!fonts.initialized()) fonts.Init();
+  if (!fonts.ok()) return kNone;
+
+  const float scale = PixelScale();
+  const Rect r = rt->rect();
+  Key k;  // everything but the string, which is compared in place to avoid a copy per frame
+  k.fontSize = fontSize;
+  k.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  k.hAlign = Column(alignment);
+  k.r = color.r;
+  k.g = color.g;
+  k.b = color.b;
+  k.wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.f, r.width * scale) : 0.f;
+  k.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(0.5f, r.height * scale) : 0.f;
+  k.lineSpacing = lineSpacing;
+  k.generation = fonts.generation();
+  // Compare the stored string with the current one in place and the rest field by field.
+  std::string stored;
+  stored.swap(m_key.text);
+  const bool same = k == m_key && stored == text;
+  stored.swap(m_key.text);
+  if (same) return m_texture;
+
+  fonts.Layout(text, k.pixelSize, k.wrap, lineSpacing, k.maxHeight, m_layout);
+  SDL_Surface* s = fonts.Render(m_layout, k.pixelSize, color, k.hAlign * 0.5f);
+  ++m_builds;
+  m_key = k;
+  m_key.text = text;
+  if (!s) {
+    m_texture.reset();
+    m_blockSize = {};
+    return m_texture;
+  }
+  m_blockSize = {s->w / scale, s->h / scale};
+  if (m_texture && m_texture.use_count() == 1) m_texture->Replace(s);
+  else m_texture = std::make_shared<Texture>(s, "text");
+  return m_texture;
+}
+
+const Texture* Text::mainTexture() const { return m_texture.get(); }
+
+void Text::PopulateMesh(MeshBuilder& mb) const {
+  const std::shared_ptr<Texture>& tex = UpdateTexture();
+  const RectTransform* rt = rectTransform();
+  if (!tex || !rt) return;
+  const Rect r = rt->rect();
+  const float w = m_blockSize.x, h = m_blockSize.y;
+  float x = r.x, y = r.y;
+  switch (Column(alignment)) {
+    case 0: x = r.x; break;
+    case 1: x = r.x + (r.width - w) * 0.5f; break;
+    default: x = r.xMax() - w; break;
+  }
+  switch (Row(alignment)) {
+    case 0: y = r.yMax() - h; break;
+    case 1: y = r.y + (r.height - h) * 0.5f; break;
+    default: y = r.y; break;
+  }
+  const Vector3 corners[4] = {rt->TransformPoint({x, y, 0}), rt->TransformPoint({x, y + h, 0}),
+                              rt->TransformPoint({x + w, y + h, 0}), rt->TransformPoint({x + w, y, 0})};
+  // The colour's RGB is in the texture (emoji keep their own colours); only alpha and transition
+  // tints apply to the vertices.
+  const Color c{crossFadeColor.r, crossFadeColor.g, crossFadeColor.b, color.a * crossFadeColor.a * crossFadeAlpha};
+  mb.AddQuad(corners, c);
+}
+
+float Text::MeasureCached(SizeKey& key, float& value, float wrap, bool height) const {
+  FontLibrary& fonts = FontLibrary::Get();
+  if (!fonts.initialized()) fonts.Init();
+  const bool same = key.fontSize == fontSize && key.lineSpacing == lineSpacing && key.wrap == wrap &&
+                    key.generation == fonts.generation() && key.text == text;
+  if (same) return value;
+  TextLayout layout;
+  fonts.Layout(text, fontSize, wrap, lineSpacing, 0, layout);
+  value = static_cast<float>(height ? layout.height : layout.width);
+  key.text = text;
+  key.fontSize = fontSize;
+  key.lineSpacing = lineSpacing;
+  key.wrap = wrap;
+  key.generation = fonts.generation();
+  return value;
+}
+
+float Text::preferredWidth() const {
+  if (text.empty() || fontSize <= 0) return 0;
+  return MeasureCached(m_widthKey, m_prefWidth, 0, false);
+}
+
+float Text::preferredHeight() const {
+  if (text.empty() || fontSize <= 0) return 0;
+  const RectTransform* rt = rectTransform();
+  const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(1.f, rt->rect().width) : 0.f;
+  return MeasureCached(m_heightKey, m_prefHeight, wrap, true);
+}
+
+}  // namespace engine

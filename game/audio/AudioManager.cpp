@@ -1,0 +1,289 @@
+#include "game/audio/AudioManager.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileUtil.h"
+#include "game/data/UtilPath.h"
+#include "game/shell/ResourcesManager.h"
+
+RR_REGISTER(AudioManager)
+
+void AudioManager::Bind(engine::ClassBinder<AudioManager>&) {}
+
+namespace FileUtil = engine::FileUtil;
+
+namespace {
+
+// Music plays at this share of the slider's value.
+constexpr float kMusicShare = 0.6f;
+
+struct AudioManagerSlot {
+  engine::Ref<AudioManager> ref;
+};
+
+engine::AudioSource* NewSource(engine::SceneObject* go) {
+  auto* s = go->AddComponent<engine::AudioSource>();
+  s->setPlayOnAwake(false);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::optional<bool> ParseBool(const nlohmann::json& j) {
+  if (j.is_boolean()) return j.get<bool>();
+  if (!j.is_string()) return std::nullopt;
+  const std::string_view s = Trim(j.get_ref<const std::string&>());
+  if (EqualsNoCase(s, "True")) return true;
+  if (EqualsNoCase(s, "False")) return false;
+  return std::nullopt;
+}
+
+std::optional<float> ParseFloat(const nlohmann::json& j) {
+  float v = 0;
+  if (j.is_number()) {
+    v = j.get<float>();
+  } else if (j.is_string()) {
+    std::string_view s = Trim(j.get_ref<const std::string&>());
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const char* last = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), last, v);
+    if (s.empty() || ec != std::errc() || p != last) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Shortest text that reads back as the same float: 0.3, 0.6, 1, 1e-05.
+std::string FloatText(float v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, p) : std::string("0");
+}
+
+}  // namespace
+
+AudioManager& AudioManager::Instance() {
+  auto& slot = engine::Runtime::Current().Get<AudioManagerSlot>();
+  if (AudioManager* m = slot.ref.get()) return *m;
+  engine::SceneObject* go = engine::Runtime::Current().CreateRoot("AudioManager");
+  auto* m = go->AddComponent<AudioManager>();
+  slot.ref = m;
+  m->Setup();
+  return *m;
+}
+
+void AudioManager::OnDestory() {
+  auto& slot = engine::Runtime::Current().Get<AudioManagerSlot>();
+  if (slot.ref.get() == this) slot.ref.reset();
+}
+
+void AudioManager::Setup() {
+  engine::SceneObject* go = gameObject();
+  engine::AudioSource* own = GetComponent<engine::AudioSource>();
+  if (!own) own = NewSource(go);
+  own->setPlayOnAwake(false);
+  _musicSource = NewSource(go->CreateChild("BackgroundMusic"));
+  tempAudioParent = go->CreateChild("AudioParent");
+  _soundSource = own;
+  LoadSettings();
+}
+
+void AudioManager::LoadSettings() {
+  const std::string path = UtilPath::audioConfigPath();
+  if (!FileUtil::FileExists(path)) return;
+  const std::optional<std::string> text = FileUtil::ReadAllText(path);
+  if (!text) return;
+  const auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) return;
+  engine::AudioSource* fx = effects();
+  engine::AudioSource* music = _musicSource.get();
+  // Applied in file order; the first value that is missing or unreadable ends it, so the settings
+  // before it stay and the rest keep their defaults.
+  auto member = [&](const char* key) -> const nlohmann::json* {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+  };
+  const nlohmann::json* m = member("mute");
+  const std::optional<bool> mute = m ? ParseBool(*m) : std::nullopt;
+  if (!mute) return;
+  fx->setMute(*mute);
+  music->setMute(*mute);
+  const nlohmann::json* mv = member("muisc");
+  const std::optional<float> musicVolume = mv ? ParseFloat(*mv) : std::nullopt;
+  if (!musicVolume) return;
+  music->setVolume(*musicVolume);
+  const nlohmann::json* sv = member("sound");
+  const std::optional<float> soundVolume = sv ? ParseFloat(*sv) : std::nullopt;
+  if (!soundVolume) return;
+  fx->setVolume(*soundVolume);
+}
+
+void AudioManager::SaveSettings() const {
+  const engine::AudioSource* music = _musicSource.get();
+  const engine::AudioSource* fx = _soundSource.get();
+  if (!music || !fx) return;
+  // Built by hand: the member order, the spelling "muisc" and the string-typed numbers are the
+  // file's format.
+  std::string text = "{\"mute\":\"";
+  text += music->mute() ? "True" : "False";
+  text += "\",\"muisc\":\"" + FloatText(music->volume());
+  text += "\",\"sound\":\"" + FloatText(fx->volume()) + "\"}";
+  if (FileUtil::CreateDirectories(UtilPath::ConfigFolderPath()))
+    FileUtil::WriteAllTextAtomic(UtilPath::audioConfigPath(), text);
+}
+
+float AudioManager::MusicValue() const { return _musicSource ? _musicSource->volume() : 0.f; }
+
+void AudioManager::MusicValue(float value) {
+  if (auto* music = _musicSource.get()) music->setVolume(value * kMusicShare);
+}
+
+float AudioManager::SoundValue() const { return _soundSource ? _soundSource->volume() : 0.f; }
+
+void AudioManager::SoundValue(float value) {
+  MusicValue(value);
+  if (auto* fx = effects()) fx->setVolume(value);
+  SaveSettings();
+}
+
+bool AudioManager::MusicMute() const { return _musicSource && _musicSource->mute(); }
+
+bool AudioManager::IsSoundPlaying() const { return _soundSource && _soundSource->isPlaying(); }
+
+engine::AudioClipPtr AudioManager::GetClip(std::map<AudioSoundType, engine::AudioClipPtr>& cache, AudioSoundType type) {
+  if (auto it = cache.find(type); it != cache.end()) return it->second;
+  const std::string_view name = EnumToName(type);
+  engine::AudioClipPtr clip;
+  if (!name.empty() && type != AudioSoundType::None) clip = ResourcesManager::Instance().GetAudio(std::string(name));
+  cache[type] = clip;
+  return clip;
+}
+
+void AudioManager::PlayMusic(AudioSoundType musicType) {
+  engine::AudioSource* music = _musicSource.get();
+  if (!music) return;
+  if (music->clip() && music->clip()->name() == EnumToName(musicType)) return;
+  music->setClip(GetClip(music_clipDict, musicType));
+  music->setVolume(kMusicShare);
+  music->setLoop(true);
+  music->Play();
+}
+
+void AudioManager::StopMusic() {
+  if (auto* music = _musicSource.get()) music->Stop();
+}
+void AudioManager::PauseMusic() {
+  if (auto* music = _musicSource.get()) music->Pause();
+}
+void AudioManager::ResumeMusic() {
+  if (auto* music = _musicSource.get()) music->UnPause();
+}
+
+engine::AudioSource* AudioManager::PlaySound(AudioSoundType soundType, bool isLoop) {
+  if (isLoop) return PlayTempSound(soundType, 0, true, false);
+  engine::AudioSource* fx = effects();
+  if (!fx) return nullptr;
+  if (engine::AudioClipPtr clip = GetClip(sound_clipDict, soundType)) fx->PlayOneShot(clip);
+  return fx;
+}
+
+engine::SceneObject* AudioManager::FindTempChannel(AudioSoundType type) const {
+  engine::SceneObject* parent = tempAudioParent.get();
+  if (!parent) return nullptr;
+  const std::string_view name = EnumToName(type);
+  for (const auto& child : parent->children())
+    if (!child->IsDestroyPending() && child->name() == name) return child.get();
+  return nullptr;
+}
+
+engine::AudioSource* AudioManager::PlayTempSound(AudioSoundType soundType, float volume, bool isLoop, bool /*pause*/) {
+  engine::SceneObject* parent = tempAudioParent.get();
+  engine::AudioSource* fx = effects();
+  if (!parent || !fx) return nullptr;
+  engine::AudioSource* channel = nullptr;
+  if (sound_clipDict.count(soundType))
+    if (engine::SceneObject* child = FindTempChannel(soundType)) channel = child->GetComponent<engine::AudioSource>();
+  if (!channel) channel = NewSource(parent->CreateChild(std::string(EnumToName(soundType))));
+  engine::AudioClipPtr clip = GetClip(sound_clipDict, soundType);
+  channel->setClip(clip);
+  channel->setLoop(isLoop);
+  channel->setVolume(volume == 0 ? fx->volume() : volume);
+  channel->setMute(fx->mute());
+  if (isLoop)
+    channel->Play();
+  else if (clip)
+    channel->PlayOneShot(clip);
+  return channel;
+}
+
+void AudioManager::StopSound() {
+  if (auto* fx = effects()) fx->Stop();
+}
+
+void AudioManager::StopSound(AudioSoundType soundType) {
+  engine::SceneObject* child = FindTempChannel(soundType);
+  engine::AudioSource* channel = child ? child->GetComponent<engine::AudioSource>() : nullptr;
+  if (!channel) {
+    Debug::Log("没有找到该音效");
+    return;
+  }
+  channel->Stop();
+}
+
+void AudioManager::MuteSource(bool isOn) {
+  if (auto* fx = effects()) fx->setMute(isOn);
+}
+
+void AudioManager::PauseAllSound() {
+  PauseMusic();
+  if (auto* fx = effects()) fx->Pause();
+}
+void AudioManager::ResumeAllSound() {
+  ResumeMusic();
+  if (auto* fx = effects()) fx->UnPause();
+}
+void AudioManager::StopAllSound() {
+  StopMusic();
+  StopSound();
+}
+
+void AudioManager::MuteAllSound(bool isMute) {
+  if (auto* music = _musicSource.get()) music->setMute(isMute);
+  if (auto* fx = effects()) fx->setMute(isMute);
+  SaveSettings();
+}
+
+void AudioManager::ClearAllTempAudio() {
+  std::vector<AudioSoundType> removed;
+  for (const auto& [type, clip] : sound_clipDict) {
+    engine::SceneObject* child = FindTempChannel(type);
+    if (!child) continue;
+    // Destruction waits for the end of the frame; the old level's sound should not run on into
+    // the new one until then.
+    if (auto* s = child->GetComponent<engine::AudioSource>()) s->Stop();
+    engine::Destroy(child);
+    removed.push_back(type);
+  }
+  for (AudioSoundType t : removed) sound_clipDict.erase(t);
+}

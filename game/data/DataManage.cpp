@@ -1,0 +1,109 @@
+#include "game/data/DataManage.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileUtil.h"
+#include "game/data/RecordJson.h"
+#include "game/data/UtilPath.h"
+#include "game/shell/ResourcesManager.h"
+
+namespace FileUtil = engine::FileUtil;
+
+namespace {
+
+void WriteSave(const std::string& path, const std::string& text) {
+  // A failed write is logged by FileUtil and leaves the previous file whole; the records in
+  // memory stay current and the next change writes them again.
+  if (FileUtil::CreateDirectories(FileUtil::ParentOf(path))) FileUtil::WriteAllTextAtomic(path, text);
+}
+
+std::string FileName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads the save at `path` into `out`. A missing save is seeded with the asset's text as it
+// stands; a damaged one is moved aside first. False when neither the save nor the asset yields
+// records (`out` is then untouched).
+template <class R>
+bool LoadSave(const std::string& path, const char* assetName, R& out) {
+  bool seed = true;
+  if (FileUtil::FileExists(path)) {
+    std::string why;
+    const std::optional<std::string> text = FileUtil::ReadAllText(path);
+    if (text && RecordJson::Read(*text, out, &why)) return true;
+    if (!text) why = "unreadable";
+    const std::optional<std::string> moved = FileUtil::MoveAside(path);
+    seed = moved.has_value();
+    Debug::LogWarning(FileName(path) + " is damaged (" + why + "); " +
+                      (moved ? "kept as " + FileName(*moved) : std::string("it could not be moved aside")) +
+                      ", starting again from the table \"" + assetName + "\"");
+  }
+  const std::string asset = ResourcesManager::Instance().GetJson(assetName);
+  std::string why = "missing";
+  if (asset.empty() || !RecordJson::Read(asset, out, &why)) {
+    Debug::LogError(std::string("[ERROR] table \"") + assetName + "\": " + why + "; no records");
+    return false;
+  }
+  // Only over a file that is gone: one that could not be moved aside is left for inspection,
+  // and the next change of progress replaces it.
+  if (seed) WriteSave(path, asset);
+  return true;
+}
+
+template <class R>
+void LoadTable(const char* assetName, const char* missingLine, std::vector<R>& list) {
+  const std::string text = ResourcesManager::Instance().GetJson(assetName);
+  if (text.empty()) {
+    Debug::Log(missingLine);
+    return;
+  }
+  std::string why;
+  if (!RecordJson::Read(text, list, &why))
+    Debug::LogError(std::string("[ERROR] table \"") + assetName + "\": " + why + "; keeping the previous rows");
+}
+
+}  // namespace
+
+DataManage& DataManage::Instance() { return engine::Runtime::Current().Get<DataManage>(); }
+
+void DataManage::Init() {
+  GetHintData();
+  GetGoodsData();
+  GetLevelData();
+}
+
+void DataManage::GetHintData() { LoadTable("Tip", "not have tip", hintList); }
+void DataManage::GetGoodsData() { LoadTable("Goods", "not have Goods", goodsList); }
+
+void DataManage::GetLevelData() {
+  if (!LoadSave(UtilPath::levelConfigPath(), "Level", levelList)) levelList.clear();
+}
+
+BarrierData& DataManage::GetBarrierData() {
+  if (!barrierLoaded) {
+    barrierLoaded = true;  // even without a record: the error is logged once, not per request
+    if (!LoadSave(UtilPath::setConfigPath(), "Barrier", barrier)) barrier = BarrierData{};
+  }
+  return barrier;
+}
+
+void DataManage::SetBarrierData(const BarrierData& barrierData) {
+  WriteSave(UtilPath::setConfigPath(), RecordJson::Write(barrierData));
+}
+
+void DataManage::SetLevelData(const LevelData& select) {
+  WriteSave(UtilPath::levelConfigPath(), RecordJson::Write(levelList));
+  // `select` is usually an element of levelList, and a listener may reload the list (the main
+  // frame's Init), which would leave later listeners reading freed memory: they get a copy.
+  const LevelData changed = select;
+  onUpdataLevel.Fire(changed);
+}
+
+LevelData* DataManage::FindLevel(int id) {
+  for (auto& l : levelList)
+    if (l.id == id) return &l;
+  return nullptr;
+}

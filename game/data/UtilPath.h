@@ -1,0 +1,26 @@
+#pragma once
+// File paths and sprite folder prefixes used across the game.
+#include <string>
+
+struct UtilPath {
+  // The save folder depends on the data folder of the running application (each test sets its
+  // own), so these are computed on each call rather than frozen at first use.
+  static std::string ConfigFolderPath();  // persistent data folder + "/config/"
+  static std::string audioConfigPath();   // ConfigFolderPath() + "Audio.json"
+  static std::string setConfigPath();     // ConfigFolderPath() + "Set.json"
+  static std::string levelConfigPath();   // ConfigFolderPath() + "Level.json"
+
+  inline static const std::string frameLv = "Lv_";  // name prefix of level frames
+  // Sprite folders, relative to the sprite root ("Com/" + "btn_clear" is Sprites/Com/btn_clear).
+  inline static const std::string level = "Level/";
+  inline static const std::string goods = "Goods/";
+  inline static const std::string lang = "Langs/";
+  inline static const std::string hint = "Hint/";
+  inline static const std::string over = "Over/";
+  inline static const std::string com = "Com/";
+
+  // Store links: build settings (game/data/BuildSettings.h).
+  static const std::string androidOtherURL;
+  static const std::string androidMoreURL;
+  static const std::string androidFavoURL;
+};

@@ -1,0 +1,195 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "tests/engine/assets/TempAssets.h"
+
+using namespace engine;
+using rrtest::QuietLog;
+using rrtest::TempAssets;
+
+namespace {
+
+struct NormalizeCase {
+  const char* in;
+  const char* out;  // nullptr: no path
+  bool refused;
+};
+
+TEST(AssetPath, NormalisesAndRefusesPathsThatLeaveTheRoot) {
+  const NormalizeCase cases[] = {
+      {"Frames/MainFrame", "Frames/MainFrame", false},
+      {"a//b/./c/", "a/b/c", false},
+      {"./x", "x", false},
+      {"", nullptr, false},
+      {"./", nullptr, false},
+      {"../x", nullptr, true},
+      {"Templates/../../x", nullptr, true},
+      {"a/..", nullptr, true},
+      {"/etc/passwd", nullptr, true},
+      {"C:/Windows", nullptr, true},
+      {"a\\b", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    auto out = AssetDatabase::NormalizePath(c.in, &why);
+    if (c.out) {
+      ASSERT_TRUE(out.has_value()) << c.in;
+      EXPECT_EQ(*out, c.out) << c.in;
+    } else {
+      EXPECT_FALSE(out.has_value()) << c.in;
+    }
+    EXPECT_EQ(!why.empty(), c.refused) << c.in;
+  }
+}
+
+class AssetDatabaseTest : public ::testing::Test {
+protected:
+  Runtime rt;
+  TempAssets first, second;
+  AssetDatabase& db = AssetDatabase::Current();
+  void SetUp() override { db.SetRoots({first.root, second.root}); }
+};
+
+TEST_F(AssetDatabaseTest, KindSubRootIsTriedBeforeTheBarePathAndRootsInOrder) {
+  first.Write("Level.txt", "bare in first");
+  second.Write("Config/Level.json", "sub-root in second");
+  EXPECT_EQ(db.LoadText("Level"), "sub-root in second");
+
+  first.Write("Config/Tip.txt", "first");
+  second.Write("Config/Tip.txt", "second");
+  EXPECT_EQ(db.LoadText("Tip"), "first");
+
+  // Only the bare path exists: the fallback finds it ("Goods/d_ykq" without the Sprites/ prefix).
+  second.WritePng("Goods/d_ykq.png", 2, 2, 255, 0, 0);
+  SpritePtr s = db.LoadSprite("Goods/d_ykq");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->name, "d_ykq");
+  // A caller that spells the sub-root out reaches the file through the bare-path step.
+  first.WritePng("Sprites/Main/x.png", 1, 1, 0, 0, 0);
+  EXPECT_EQ(db.LoadSprite("Sprites/Main/x"), db.LoadSprite("Main/x"));
+}
+
+TEST_F(AssetDatabaseTest, MissingAssetIsEmptyWithoutALogLine) {
+  Log::Clear();
+  EXPECT_FALSE(db.LoadSprite("Goods/none"));
+  EXPECT_FALSE(db.LoadText("none"));
+  EXPECT_FALSE(db.LoadBytes("none"));
+  EXPECT_FALSE(db.LoadTemplate("Frames/none"));
+  EXPECT_FALSE(db.LoadAnimationClip("none"));
+  EXPECT_FALSE(db.LoadText(""));
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(AssetDatabaseTest, PathsOutsideTheRootAreRefusedWithOneError) {
+  QuietLog quiet;
+  // Something real outside both roots for the paths to aim at.
+  TempAssets outside;
+  const auto secret = outside.Write("secret.txt", "secret");
+  first.Write("Config/inside.txt", "inside");
+  ASSERT_EQ(symlink(secret.c_str(), (first.root / "Config/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink(outside.root.c_str(), (first.root / "Config/dir").c_str()), 0);
+  // A link that stays inside the root is fine.
+  ASSERT_EQ(symlink((first.root / "Config/inside.txt").c_str(), (first.root / "Config/alias.txt").c_str()), 0);
+
+  const std::string relativeEscape = "../" + outside.root.filename().string() + "/secret";
+  for (const std::string& path : {relativeEscape, std::string("/etc/passwd"), secret.string(), std::string("link"),
+                                  std::string("dir/secret")}) {
+    Log::Clear();
+    EXPECT_FALSE(db.LoadText(path)) << path;
+    EXPECT_EQ(Log::Lines().size(), 1u) << path;
+    EXPECT_EQ(Log::Count("refused"), 1u) << path;
+  }
+  EXPECT_EQ(db.LoadText("alias"), "inside");
+}
+
+TEST_F(AssetDatabaseTest, TextDropsTheByteOrderMarkAndBytesKeepEverything) {
+  first.Write("Config/Localizedtest.csv", "\xEF\xBB\xBFkey,ch\n");
+  EXPECT_EQ(db.LoadText("Localizedtest"), "key,ch\n");
+  auto bytes = db.LoadBytes("Localizedtest");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), 10u);
+  EXPECT_EQ((*bytes)[0], 0xEF);
+  // An extension in the path is taken as given.
+  first.Write("Config/TQADSCfg.bytes", std::string("\0\1\2", 3));
+  EXPECT_EQ(db.LoadBytes("TQADSCfg.bytes")->size(), 3u);
+}
+
+TEST_F(AssetDatabaseTest, SpritesDecodeOnceAndAreShared) {
+  first.WritePng("Sprites/Main/bg.png", 4, 3, 10, 20, 30, 255);
+  SpritePtr a = db.LoadSprite("Main/bg");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, db.LoadSprite("Main/bg"));
+  EXPECT_EQ(a, db.LoadSprite("Main//bg"));
+  EXPECT_EQ(a->name, "bg");
+  EXPECT_EQ(a->path, "Main/bg");
+  EXPECT_EQ(a->size(), (Vector2{4, 3}));
+  const Color c = a->texture->GetPixel(3, 2);
+  EXPECT_NEAR(c.r, 10 / 255.f, 1e-6);
+  EXPECT_NEAR(c.b, 30 / 255.f, 1e-6);
+  EXPECT_EQ(c.a, 1.f);
+}
+
+TEST_F(AssetDatabaseTest, BrokenFilesAreOneErrorNamingTheFileAndAnEmptyResult) {
+  QuietLog quiet;
+  first.WritePng("Sprites/broken.png", 64, 64, 1, 2, 3);
+  const std::string whole = first.Read("Sprites/broken.png");
+  first.Write("Sprites/broken.png", whole.substr(0, whole.size() / 2));
+  first.Write("Sprites/notpng.png", "this is not an image");
+  first.Write("Templates/bad.json", "{ \"name\": \"x\", ");
+  first.Write("Templates/list.json", "[1, 2]");
+  first.Write("Clips/bad.json", "{ length: 1 }");
+
+  struct Case {
+    const char* file;
+    std::function<bool()> load;  // true when the result is empty
+  };
+  const Case cases[] = {
+      {"broken.png", [&] { return !db.LoadSprite("broken"); }},
+      {"notpng.png", [&] { return !db.LoadSprite("notpng"); }},
+      {"bad.json", [&] { return !db.LoadTemplate("bad"); }},
+      {"list.json", [&] { return !db.LoadTemplate("list"); }},
+      {"Clips/bad.json", [&] { return !db.LoadAnimationClip("bad"); }},
+  };
+  for (const auto& c : cases) {
+    Log::Clear();
+    EXPECT_TRUE(c.load()) << c.file;
+    EXPECT_EQ(Log::Lines().size(), 1u) << c.file;
+    EXPECT_EQ(Log::Count(c.file), 1u) << c.file;
+    // Reported once: asking again is empty without a second line.
+    EXPECT_TRUE(c.load()) << c.file;
+    EXPECT_EQ(Log::Lines().size(), 1u) << c.file;
+  }
+}
+
+TEST_F(AssetDatabaseTest, AudioDecodesThroughTheAudioLayerOrAnInstalledLoader) {
+  first.Write("Audio/click.wav", "RIFF");
+  AudioClipPtr byBackend = db.LoadAudioClip("click");
+  ASSERT_TRUE(byBackend);
+  EXPECT_EQ(std::filesystem::path(byBackend->path()), first.root / "Audio/click.wav");
+
+  std::string seenPath;
+  AssetDatabase::SetAudioLoader([&](const std::filesystem::path& f, const std::string& p) {
+    seenPath = p;
+    return std::make_shared<AudioClip>("custom", f.string(), 0.f);
+  });
+  AudioClipPtr custom = db.LoadAudioClip("click");
+  AssetDatabase::SetAudioLoader(nullptr);
+  ASSERT_TRUE(custom);
+  EXPECT_EQ(custom->name(), "custom");
+  EXPECT_EQ(seenPath, "click");
+  EXPECT_FALSE(db.LoadAudioClip("missing"));
+}
+
+TEST(AssetDatabaseDefaults, SourceAssetsFolderComesFirst) {
+  auto roots = AssetDatabase::DefaultRoots();
+  ASSERT_FALSE(roots.empty());
+  EXPECT_EQ(roots.front(), std::filesystem::path(RR_SOURCE_DIR) / "assets");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+using namespace engine;
+using namespace uitest;
+
+namespace {
+
+class TextTest : public UiFixture {
+protected:
+  void SetUp() override {
+    canvas = MakeCanvas();
+    if (!FontLibrary::Get().Init()) GTEST_SKIP() << "no CJK font installed";
+  }
+  Text* MakeText(const std::string& s, Vector2 size = {400, 100}, int fontSize = 24) {
+    SceneObject* o = MakeRect(canvas, "text", {0, 0}, size);
+    Text* t = o->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    return t;
+  }
+  SceneObject* canvas = nullptr;
+};
+
+TEST_F(TextTest, PreferredSizeGrowsWithTheStringAndWrapping) {
+  Text* t = MakeText("Hi");
+  const float shortW = t->preferredWidth();
+  t->text = "Hello, remote riddles";
+  const float longW = t->preferredWidth();
+  EXPECT_GT(shortW, 0);
+  EXPECT_GT(longW, shortW * 3);
+  t->text = "电视遥控器";
+  EXPECT_NEAR(t->preferredWidth(), 5 * 24, 3);  // full-width characters are one em each
+
+  const float oneLine = t->preferredHeight();
+  t->text = "电视遥控器电视遥控器电视遥控器电视遥控器电视遥控器";  // 25 × 24 = 600 > 400
+  EXPECT_NEAR(t->preferredHeight(), 2 * oneLine, 3);
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_NEAR(t->preferredHeight(), oneLine, 1);
+  t->text = "a\nb\nc";
+  EXPECT_GT(t->preferredHeight(), 2.5f * oneLine);
+}
+
+TEST_F(TextTest, LongWordsAreCutRatherThanLost) {
+  TextLayout layout;
+  FontLibrary::Get().Layout("Supercalifragilistic", 24, 60, 1, 0, layout);
+  ASSERT_GT(layout.lines.size(), 2u);
+  std::string joined;
+  for (const auto& l : layout.lines) {
+    EXPECT_LE(l.width, 60);
+    for (const auto& r : l.runs) joined += r.utf8;
+  }
+  EXPECT_EQ(joined, "Supercalifragilistic");
+  // Words move to the next line whole, and the space at the break takes no room.
+  FontLibrary::Get().Layout("go to bed", 24, 70, 1, 0, layout);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(layout.lines[0].runs[0].utf8, "go to");
+  EXPECT_EQ(layout.lines[1].runs[0].utf8, "bed");
+}
+
+TEST_F(TextTest, ChineseLatinAndColourEmojiRenderInOneLine) {
+  if (!FontLibrary::Get().hasEmoji()) GTEST_SKIP() << "no colour emoji font installed";
+  Text* t = MakeText("电视 TV 📺!", {600, 100}, 32);
+  t->color = Color::black();
+  const auto& tex = t->UpdateTexture();
+  ASSERT_TRUE(tex);
+  TextLayout layout;
+  FontLibrary::Get().Layout(t->text, 32, 0, 1, 0, layout);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  ASSERT_EQ(layout.lines[0].runs.size(), 3u);
+  EXPECT_TRUE(layout.lines[0].runs[1].emoji);
+  EXPECT_EQ(layout.lines[0].runs[1].utf8, "📺");
+
+  int inked = 0, coloured = 0;
+  for (int y = 0; y < tex->height(); ++y)
+    for (int x = 0; x < tex->width(); ++x) {
+      const Color c = tex->GetPixel(x, y);
+      if (c.a < 0.5f) continue;
+      ++inked;
+      if (std::fmax(std::fabs(c.r - c.g), std::fmax(std::fabs(c.g - c.b), std::fabs(c.r - c.b))) > 0.2f) ++coloured;
+    }
+  EXPECT_GT(inked, 200);
+  EXPECT_GT(coloured, 50);  // black text alone has no colour: the emoji kept its own
+}
+
+TEST_F(TextTest, TextureIsRebuiltOnlyWhenThePictureChanges) {
+  Text* t = MakeText("Level 1");
+  RecordingRenderer out(1136, 640);
+  CanvasRenderer::Draw(out, rt);
+  CanvasRenderer::Draw(out, rt);
+  EXPECT_EQ(t->textureBuildCount(), 1);
+  ASSERT_EQ(out.calls.size(), 2u);
+  EXPECT_EQ(out.calls[0].texture, t->mainTexture());
+
+  t->color = Color{1, 1, 1, 0.5f};  // alpha: vertices only
+  CanvasRenderer::Draw(out, rt);
+  EXPECT_EQ(t->textureBuildCount(), 1);
+  EXPECT_NEAR(out.calls.back().vertices[0].color.a, 0.5f, 1e-6);
+
+  struct Change {
+    const char* what;
+    void (*apply)(Text*);
+  };
+  const Change changes[] = {
+      {"string", [](Text* x) { x->text = "Level 2"; }},
+      {"size", [](Text* x) { x->fontSize = 30; }},
+      {"colour", [](Text* x) { x->color = Color{1, 0, 0, 0.5f}; }},
+      {"width", [](Text* x) { x->rectTransform()->sizeDelta.x = 300; }},
+      {"alignment", [](Text* x) { x->alignment = TextAnchor::MiddleRight; }},
+      {"language", [](Text*) { FontLibrary::Get().SetLanguage(FontLanguage::Japanese); }},
+  };
+  int expected = 1;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply(t);
+    CanvasRenderer::Draw(out, rt);
+    CanvasRenderer::Draw(out, rt);
+    EXPECT_EQ(t->textureBuildCount(), ++expected);
+  }
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockInTheRect) {
+  Text* t = MakeText("ok", {400, 100});
+  RecordingRenderer out(1136, 640);
+  t->alignment = TextAnchor::UpperLeft;
+  CanvasRenderer::Draw(out, rt);
+  auto q = out.Quads().back();
+  EXPECT_NEAR(q.x0, 368, 0.01);  // rect spans 368..768 × 270..370
+  EXPECT_NEAR(q.y0, 270, 0.01);
+  t->alignment = TextAnchor::LowerRight;
+  out.Clear({});
+  CanvasRenderer::Draw(out, rt);
+  q = out.Quads().back();
+  EXPECT_NEAR(q.x1, 768, 0.01);
+  EXPECT_NEAR(q.y1, 370, 0.01);
+}
+
+TEST_F(TextTest, TruncationDropsLinesThatDoNotFit) {
+  Text* t = MakeText("one\ntwo\nthree", {400, 40}, 24);  // room for one line of about 35 units
+  TextLayout all;
+  FontLibrary::Get().Layout(t->text, 24, 0, 1, 0, all);
+  ASSERT_EQ(all.lines.size(), 3u);
+  const auto& tex = t->UpdateTexture();
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->height(), all.lineHeight);
+  t->verticalOverflow = VerticalWrapMode::Overflow;
+  EXPECT_EQ(t->UpdateTexture()->height(), all.height);
+}
+
+TEST(FontLibraryTest, MissingFontIsOneClearErrorAndTextDrawsNothing) {
+  Runtime rt;
+  Log::SetEcho(false);
+  FontConfig cfg;
+  cfg.textFontPath = "/nonexistent/font.ttc";
+  EXPECT_FALSE(FontLibrary::Get().Init(cfg));
+  EXPECT_FALSE(FontLibrary::Get().Init(cfg));
+  SceneObject* c = rt.CreateRoot("Canvas");
+  c->AddComponent<Canvas>();
+  Text* t = c->CreateChild("t")->AddComponent<Text>();
+  t->text = "你好";
+  RecordingRenderer out(1136, 640);
+  CanvasRenderer::Draw(out, rt);
+  EXPECT_TRUE(out.calls.empty());
+  EXPECT_EQ(t->preferredWidth(), 0);
+  EXPECT_EQ(Log::Count("/nonexistent/font.ttc"), 1u);
+  Log::SetEcho(true);
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+#include "game/audio/AudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "game/shell/ResourcesManager.h"
+#include "tests/engine/audio/AudioTestFiles.h"
+#include "tests/game/data/GameEnv.h"
+
+namespace {
+
+using engine::AudioEvent;
+using engine::AudioSource;
+using engine::SceneObject;
+using Lines = std::vector<std::string>;
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+  AudioManagerTest() {
+    // Clips of known lengths: music loops, effects of a second or two.
+    env.assets.Write("Audio/bg.wav", rrtest::MakeWav(8000, 1, 8000 * 4));
+    env.assets.Write("Audio/BG2.wav", rrtest::MakeWav(8000, 1, 8000 * 4));
+    env.assets.Write("Audio/goods_get.wav", rrtest::MakeWav(8000, 1, 8000));
+    env.assets.Write("Audio/goods_use.wav", rrtest::MakeWav(8000, 1, 8000));
+    env.assets.Write("Audio/jingbao.wav", rrtest::MakeWav(8000, 1, 8000 * 2));
+    Install();
+  }
+  void Install() {
+    rec = &engine::RecordingAudioBackend::InstallNew([this] { return now; });
+  }
+  void Restart() {
+    env.Restart();
+    Install();
+  }
+  static AudioManager& am() { return AudioManager::Instance(); }
+  static SceneObject* AudioParent() { return am().gameObject()->Find("AudioParent"); }
+  static AudioSource* Effects() { return am().GetComponent<AudioSource>(); }
+  Lines Events() {
+    Lines l = rec->EventLines();
+    rec->ClearEvents();
+    return l;
+  }
+  // Children of "AudioParent" that are not on their way out.
+  static Lines TempChannels() {
+    Lines names;
+    for (const auto& c : AudioParent()->children())
+      if (!c->IsDestroyPending()) names.push_back(c->name());
+    return names;
+  }
+
+  rrtest::GameEnv env;
+  engine::RecordingAudioBackend* rec = nullptr;
+  double now = 0;
+};
+
+TEST_F(AudioManagerTest, MakesItsChannelsOnFirstUse) {
+  EXPECT_EQ(env.runtime->FindRoot("AudioManager"), nullptr);
+  AudioManager& m = am();
+  EXPECT_EQ(&am(), &m);
+  SceneObject* root = env.runtime->FindRoot("AudioManager");
+  ASSERT_EQ(root, m.gameObject());
+  ASSERT_EQ(root->childCount(), 2u);
+  SceneObject* music = root->GetChild(0);
+  EXPECT_EQ(music->name(), "BackgroundMusic");
+  EXPECT_EQ(root->GetChild(1)->name(), "AudioParent");
+  EXPECT_EQ(root->GetChild(1)->GetComponent<AudioSource>(), nullptr);
+  EXPECT_EQ(m.MusicSource(), music->GetComponent<AudioSource>());
+  for (AudioSource* s : {Effects(), m.MusicSource()}) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->playOnAwake());
+    EXPECT_EQ(s->volume(), 1.f);
+    EXPECT_FALSE(s->mute());
+    EXPECT_FALSE(s->loop());
+  }
+  EXPECT_FALSE(env.HasSave("Audio.json")) << "nothing is saved until a setting changes";
+
+  m.OnDestory();
+  EXPECT_NE(&am(), &m) << "a forgotten manager is replaced by a new one";
+}
+
+TEST_F(AudioManagerTest, MusicLoopsAtItsShareAndTheSameTrackIsNotRestarted) {
+  am().PlayMusic(AudioSoundType::bg);
+  EXPECT_EQ(Events(), (Lines{"play bg loop 0.6"}));
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.6f);
+
+  am().PlayMusic(AudioSoundType::bg);
+  am().StopMusic();
+  am().PlayMusic(AudioSoundType::bg);  // loaded and stopped: stays silent
+  EXPECT_EQ(Events(), (Lines{"stop"}));
+  EXPECT_FALSE(am().MusicSource()->isPlaying());
+
+  am().SoundValue(0.5f);
+  am().PlayMusic(AudioSoundType::BG2);
+  Lines e = Events();
+  ASSERT_FALSE(e.empty());
+  EXPECT_EQ(e.back(), "play BG2 loop 0.6");
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.6f);
+}
+
+TEST_F(AudioManagerTest, SliderSetsBothChannelsAndSavesOneLine) {
+  am().SoundValue(0.5f);
+  EXPECT_FLOAT_EQ(Effects()->volume(), 0.5f);
+  EXPECT_FLOAT_EQ(am().SoundValue(), 0.5f);
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.3f);
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"0.3","sound":"0.5"})");
+
+  am().MusicValue(1.f);  // music alone is not saved
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.6f);
+  am().MuteSource(true);  // nor is the effects mute
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"0.3","sound":"0.5"})");
+
+  am().SoundValue(1.f);
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"0.6","sound":"1"})");
+}
+
+TEST_F(AudioManagerTest, MuteAndVolumeComeBackAfterARestart) {
+  am().PlayTempSound(AudioSoundType::jingbao, 0, true, false);
+  am().SoundValue(0.5f);
+  am().MuteAllSound(true);
+  EXPECT_TRUE(am().MusicMute());
+  EXPECT_TRUE(Effects()->mute());
+  EXPECT_FALSE(AudioParent()->Find("jingbao")->GetComponent<AudioSource>()->mute())
+      << "a temporary channel already playing keeps its flag";
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"True","muisc":"0.3","sound":"0.5"})");
+
+  Restart();
+  EXPECT_TRUE(am().MusicMute());
+  EXPECT_TRUE(Effects()->mute());
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.3f);
+  EXPECT_FLOAT_EQ(am().SoundValue(), 0.5f);
+  AudioSource* temp = am().PlayTempSound(AudioSoundType::goods_get, 0, false, false);
+  EXPECT_TRUE(temp->mute());
+  am().PlaySound(AudioSoundType::goods_use, false);
+  EXPECT_EQ(Events(), (Lines{"oneshot goods_get 0", "oneshot goods_use 0"}));
+
+  am().MuteAllSound(false);
+  Restart();
+  EXPECT_FALSE(am().MusicMute());
+  EXPECT_FALSE(Effects()->mute());
+}
+
+struct SettingsCase {
+  const char* what;
+  std::string file;
+  bool mute;  // both channels
+  float music, sound;
+};
+
+TEST_F(AudioManagerTest, SettingsAreTakenUpToTheFirstValueThatFails) {
+  const SettingsCase cases[] = {
+      {"all three", R"({"mute":"True","muisc":"0.2","sound":"0.7"})", true, 0.2f, 0.7f},
+      {"any member order", R"({"sound":"0.7","muisc":"0.2","mute":"False"})", false, 0.2f, 0.7f},
+      {"booleans in any case", R"({"mute":"true","muisc":"1E-01","sound":" 0.7 "})", true, 0.1f, 0.7f},
+      {"a byte-order mark", "\xEF\xBB\xBF{\"mute\":\"True\",\"muisc\":\"0.2\",\"sound\":\"0.7\"}", true, 0.2f, 0.7f},
+      {"no sound member", R"({"mute":"True","muisc":"0.2"})", true, 0.2f, 1.f},
+      {"music unreadable", R"({"mute":"True","muisc":"loud","sound":"0.7"})", true, 1.f, 1.f},
+      {"mute unreadable", R"({"mute":"yes","muisc":"0.2","sound":"0.7"})", false, 1.f, 1.f},
+      {"not a number", R"({"mute":"True","muisc":"nan","sound":"0.7"})", true, 1.f, 1.f},
+      {"not an object", R"(["True","0.2","0.7"])", false, 1.f, 1.f},
+      {"not JSON", "{\"mute\":\"Tr", false, 1.f, 1.f},
+      {"empty", "", false, 1.f, 1.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.WriteSave("Audio.json", c.file);
+    Restart();
+    EXPECT_EQ(am().MusicMute(), c.mute);
+    EXPECT_EQ(Effects()->mute(), c.mute);
+    EXPECT_FLOAT_EQ(am().MusicValue(), c.music);
+    EXPECT_FLOAT_EQ(am().SoundValue(), c.sound);
+  }
+}
+
+TEST_F(AudioManagerTest, EffectsOverlapOnTheSharedChannel) {
+  am().SoundValue(0.8f);
+  rec->ClearEvents();
+  AudioSource* a = am().PlaySound(AudioSoundType::goods_get, false);
+  AudioSource* b = am().PlaySound(AudioSoundType::goods_use, false);
+  EXPECT_EQ(a, Effects());
+  EXPECT_EQ(b, Effects());
+  EXPECT_EQ(Events(), (Lines{"oneshot goods_get 0.8", "oneshot goods_use 0.8"}));
+  EXPECT_TRUE(am().IsSoundPlaying());
+  EXPECT_TRUE(TempChannels().empty());
+
+  now = 0.5;
+  am().StopSound();
+  EXPECT_EQ(Events(), (Lines{"stop"}));
+  EXPECT_FALSE(am().IsSoundPlaying());
+}
+
+TEST_F(AudioManagerTest, TemporaryChannelsOnePerSound) {
+  am().SoundValue(0.8f);
+  rec->ClearEvents();
+  AudioSource* first = am().PlayTempSound(AudioSoundType::goods_get, 0, false, false);
+  now = 0.25;
+  AudioSource* second = am().PlayTempSound(AudioSoundType::goods_get, 0, false, false);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(TempChannels(), (Lines{"goods_get"}));
+  EXPECT_EQ(Events(), (Lines{"oneshot goods_get 0.8", "oneshot goods_get 0.8"}));
+  EXPECT_EQ(first->gameObject()->parent(), AudioParent());
+
+  // A volume of its own, or the effects volume for 0.
+  am().PlayTempSound(AudioSoundType::goods_use, 0.25f, false, false);
+  EXPECT_EQ(Events(), (Lines{"oneshot goods_use 0.25"}));
+  EXPECT_EQ(TempChannels(), (Lines{"goods_get", "goods_use"}));
+}
+
+TEST_F(AudioManagerTest, LoopedSoundsStopByTheirType) {
+  AudioSource* loop = am().PlayTempSound(AudioSoundType::jingbao, 0, true, false);
+  EXPECT_EQ(Events(), (Lines{"play jingbao loop 1"}));
+  now = 10;
+  EXPECT_TRUE(loop->isPlaying());
+  am().PlayTempSound(AudioSoundType::jingbao, 0, true, false);  // restarts from the beginning
+  EXPECT_EQ(Events(), (Lines{"play jingbao loop 1"}));
+  am().StopSound(AudioSoundType::jingbao);
+  EXPECT_EQ(Events(), (Lines{"stop"}));
+  EXPECT_FALSE(loop->isPlaying());
+
+  // A loop asked of the shared channel gets a channel of its own, so it can be stopped the same way.
+  AudioSource* viaShared = am().PlaySound(AudioSoundType::goods_use, true);
+  EXPECT_NE(viaShared, Effects());
+  EXPECT_EQ(Events(), (Lines{"play goods_use loop 1"}));
+  am().StopSound(AudioSoundType::goods_use);
+  EXPECT_FALSE(viaShared->isPlaying());
+}
+
+TEST_F(AudioManagerTest, StoppingASoundThatHasNoChannelOnlySaysSo) {
+  am().PlaySound(AudioSoundType::goods_get, false);
+  rec->ClearEvents();
+  engine::Log::Clear();
+  am().StopSound(AudioSoundType::goods_get);
+  EXPECT_EQ(engine::Log::Count("没有找到该音效"), 1u);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(AudioManagerTest, ClearingTemporaryChannelsForgetsOnlyTheirClips) {
+  am().PlaySound(AudioSoundType::goods_use, false);  // shared channel only
+  am().PlayTempSound(AudioSoundType::jingbao, 0, true, false);
+  am().PlayTempSound(AudioSoundType::goods_get, 0, false, false);
+  rec->ClearEvents();
+
+  am().ClearAllTempAudio();
+  EXPECT_EQ(Events(), (Lines{"stop", "stop"})) << "the channels fall silent at once";
+  EXPECT_TRUE(TempChannels().empty());
+  // The removed sounds load their clips again; the shared-channel one is still cached.
+  std::filesystem::remove(env.assets.root / "Audio/goods_get.wav");
+  std::filesystem::remove(env.assets.root / "Audio/goods_use.wav");
+  AudioSource* again = am().PlayTempSound(AudioSoundType::goods_get, 0, false, false);
+  am().PlaySound(AudioSoundType::goods_use, false);
+  EXPECT_EQ(Events(), (Lines{"oneshot goods_use 1"}));
+  EXPECT_EQ(TempChannels(), (Lines{"goods_get"}));
+  EXPECT_EQ(am().PlayTempSound(AudioSoundType::goods_get, 0, false, false), again)
+      << "the channel being destroyed is not picked up again within the frame";
+
+  env.runtime->RunFrame(1.0 / 60);  // the old channels go at the end of the frame
+  ASSERT_EQ(AudioParent()->childCount(), 1u);
+  EXPECT_EQ(AudioParent()->GetChild(0)->GetComponent<AudioSource>(), again);
+}
+
+TEST_F(AudioManagerTest, PauseResumeAndStopAllLeaveTemporaryChannelsAlone) {
+  am().PlayMusic(AudioSoundType::bg);
+  am().PlaySound(AudioSoundType::goods_get, false);
+  AudioSource* loop = am().PlayTempSound(AudioSoundType::jingbao, 0, true, false);
+  rec->ClearEvents();
+  am().PauseAllSound();
+  EXPECT_EQ(Events(), (Lines{"pause", "pause"}));
+  EXPECT_TRUE(loop->isPlaying());
+  am().ResumeAllSound();
+  EXPECT_EQ(Events(), (Lines{"resume", "resume"}));
+  am().StopAllSound();
+  EXPECT_EQ(Events(), (Lines{"stop", "stop"}));
+  EXPECT_TRUE(loop->isPlaying());
+  EXPECT_FALSE(am().MusicSource()->isPlaying());
+}
+
+TEST_F(AudioManagerTest, AMissingClipIsSilentAndLookedForOnce) {
+  am().PlaySound(AudioSoundType::mofa, false);
+  am().PlayMusic(AudioSoundType::yinyue);
+  env.assets.Write("Audio/mofa.wav", rrtest::MakeWav(8000, 1, 8000));
+  am().PlaySound(AudioSoundType::mofa, false);
+  am().PlayTempSound(AudioSoundType::mofa, 0, false, false);
+  am().PlaySound(AudioSoundType::None, false);
+  for (const auto& e : rec->events()) EXPECT_NE(e.kind, AudioEvent::Kind::PlayOneShot) << e.ToString();
+}
+
+TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
+  EXPECT_EQ(kAudioSoundTypeCount, 77);
+  EXPECT_EQ(static_cast<int>(AudioSoundType::None), 0);
+  EXPECT_EQ(static_cast<int>(AudioSoundType::goods_get), 4);
+  EXPECT_EQ(static_cast<int>(AudioSoundType::KaiMen), 43);
+  EXPECT_EQ(static_cast<int>(AudioSoundType::BG2), 71);
+  EXPECT_EQ(static_cast<int>(AudioSoundType::wanan), 76);
+  for (int i = 0; i < kAudioSoundTypeCount; ++i) {
+    const auto t = static_cast<AudioSoundType>(i);
+    AudioSoundType back = AudioSoundType::None;
+    ASSERT_TRUE(EnumFromName(EnumToName(t), back)) << i;
+    EXPECT_EQ(back, t);
+  }
+  struct Case {
+    const char* text;
+    bool ok;
+    AudioSoundType value;
+  };
+  const Case cases[] = {
+      {"bg", true, AudioSoundType::bg},        {"BG2", true, AudioSoundType::BG2},
+      {"71", true, AudioSoundType::BG2},       {"0", true, AudioSoundType::None},
+      {"Bg2", false, {}},                      {"77", false, {}},
+      {"-1", false, {}},                       {"", false, {}},
+      {"goods_get ", false, {}},               {"4x", false, {}},
+  };
+  for (const auto& c : cases) {
+    AudioSoundType t = AudioSoundType::wanan;
+    EXPECT_EQ(EnumFromName(c.text, t), c.ok) << c.text;
+    EXPECT_EQ(t, c.ok ? c.value : AudioSoundType::wanan) << c.text;
+  }
+  EXPECT_EQ(EnumToName(static_cast<AudioSoundType>(77)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound but None has a clip among the game's assets, under its own name.
+TEST(ShippedClips, EverySoundTypeHasItsClip) {
+  engine::Runtime rt;
+  engine::Log::SetEcho(false);
+  engine::RecordingAudioBackend::InstallNew();
+  engine::AssetDatabase::Current().SetRoots(engine::AssetDatabase::DefaultRoots());
+  for (int i = 1; i < kAudioSoundTypeCount; ++i) {
+    const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
+    auto clip = ResourcesManager::Instance().GetAudio(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.f) << name;
+  }
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace

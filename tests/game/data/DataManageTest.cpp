@@ -1,0 +1,301 @@
+#include "game/data/DataManage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/FileUtil.h"
+#include "game/data/RecordJson.h"
+#include "game/data/UtilPath.h"
+#include "tests/game/data/GameEnv.h"
+
+namespace {
+
+using engine::Log;
+
+// Table assets as an author would leave them: indented, CRLF line ends, a trailing newline —
+// so a copy that is not byte for byte shows.
+const std::string kLevelAsset =
+    "[\r\n"
+    "  {\"id\": 1, \"hint\": false, \"answer\": false, \"isPass\": false},\r\n"
+    "  {\"id\": 2, \"hint\": false, \"answer\": false, \"isPass\": false},\r\n"
+    "  {\"id\": 3, \"hint\": false, \"answer\": false, \"isPass\": false}\r\n"
+    "]\r\n";
+const std::string kBarrierAsset = "{\r\n  \"maxLevel\": 29,\r\n  \"unlockLevel\": 1,\r\n  \"unlock1\": false,\r\n  \"unlock2\": false\r\n}\r\n";
+const std::string kBom = "\xEF\xBB\xBF";
+
+class DataManageTest : public ::testing::Test {
+protected:
+  DataManageTest() {
+    env.assets.Write("Config/Level.json", kLevelAsset);
+    env.assets.Write("Config/Barrier.json", kBarrierAsset);
+    env.assets.Write("Config/Tip.json", R"([{"Id":1,"Level":1,"TipImg":"lv1_1","UnLock":false}])");
+    env.assets.Write("Config/Goods.json", R"([{"Num":1,"IconID":"d_ykq","UseTarget":["sw_ds"],"IsUse":true}])");
+  }
+  static DataManage& Data() { return DataManage::Instance(); }
+  static std::vector<LevelData> FreshLevels() { return {{.id = 1}, {.id = 2}, {.id = 3}}; }
+  // Files next to the saves whose names start with `prefix`.
+  std::vector<std::string> Aside(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& n : env.SaveFolder())
+      if (n.rfind(prefix + ".corrupt-", 0) == 0) out.push_back(n);
+    return out;
+  }
+
+  rrtest::GameEnv env;
+};
+
+TEST_F(DataManageTest, FirstStartCopiesTheAssetsByteForByte) {
+  EXPECT_FALSE(env.HasSave("Level.json"));
+  Data().Init();
+  EXPECT_EQ(env.ReadSave("Level.json"), kLevelAsset);
+  EXPECT_EQ(Data().levelList, FreshLevels());
+  EXPECT_FALSE(env.HasSave("Set.json")) << "the unlock record is written when first needed";
+
+  const BarrierData& b = Data().GetBarrierData();
+  EXPECT_EQ(env.ReadSave("Set.json"), kBarrierAsset);
+  EXPECT_EQ(b, (BarrierData{29, 1, false, false}));
+  EXPECT_EQ(Data().hintList.size(), 1u);
+  ASSERT_EQ(Data().goodsList.size(), 1u);
+  EXPECT_EQ(Data().goodsList[0].UseTarget, std::vector<std::string>{"sw_ds"});
+}
+
+TEST_F(DataManageTest, LaterVersionsAreCompactAndEachChangeWritesOnlyItsFile) {
+  Data().Init();
+  BarrierData& b = Data().GetBarrierData();
+  const std::string levelsBefore = env.ReadSave("Level.json");
+
+  b.maxLevel = 29;
+  b.UpUnlockLevel(5);
+  Data().SetBarrierData(b);
+  EXPECT_EQ(env.ReadSave("Set.json"), R"({"maxLevel":29,"unlockLevel":5,"unlock1":false,"unlock2":false})");
+  EXPECT_EQ(env.ReadSave("Level.json"), levelsBefore);
+
+  const std::string setBefore = env.ReadSave("Set.json");
+  LevelData* l2 = Data().FindLevel(2);
+  ASSERT_NE(l2, nullptr);
+  l2->hint = true;
+  Data().SetLevelData(*l2);
+  EXPECT_EQ(env.ReadSave("Level.json"),
+            R"([{"id":1,"hint":false,"answer":false,"isPass":false},)"
+            R"({"id":2,"hint":true,"answer":false,"isPass":false},)"
+            R"({"id":3,"hint":false,"answer":false,"isPass":false}])");
+  EXPECT_EQ(env.ReadSave("Set.json"), setBefore);
+}
+
+TEST_F(DataManageTest, ProgressSurvivesARestart) {
+  Data().Init();
+  BarrierData& b = Data().GetBarrierData();
+  b.UpUnlockLevel(3);
+  b.unlock1 = true;
+  Data().SetBarrierData(b);
+  Data().FindLevel(1)->isPass = true;
+  Data().FindLevel(2)->answer = true;
+  Data().SetLevelData(*Data().FindLevel(2));
+  const auto levels = Data().levelList;
+  const BarrierData barrier = b;
+
+  env.Restart();
+  Data().Init();
+  EXPECT_EQ(Data().levelList, levels);
+  EXPECT_EQ(Data().GetBarrierData(), barrier);
+}
+
+TEST_F(DataManageTest, UnlockRecordIsReadOncePerRunAndThenKept) {
+  BarrierData& first = Data().GetBarrierData();
+  first.unlockLevel = 4;  // changed in memory, not written
+  env.WriteSave("Set.json", R"({"maxLevel":30,"unlockLevel":9,"unlock1":true,"unlock2":true})");
+  BarrierData& again = Data().GetBarrierData();
+  EXPECT_EQ(&again, &first);
+  EXPECT_EQ(again.unlockLevel, 4);
+
+  // The record passed in is written; the kept one stays what it was.
+  BarrierData other{30, 12, false, false};
+  Data().SetBarrierData(other);
+  EXPECT_EQ(env.ReadSave("Set.json"), RecordJson::Write(other));
+  EXPECT_EQ(Data().GetBarrierData().unlockLevel, 4);
+}
+
+TEST_F(DataManageTest, UnlockLevelNeverGoesDown) {
+  BarrierData b{29, 7, false, false};
+  b.UpUnlockLevel(4);
+  EXPECT_EQ(b.unlockLevel, 7);
+  b.UpUnlockLevel(7);
+  EXPECT_EQ(b.unlockLevel, 7);
+  b.UpUnlockLevel(8);
+  EXPECT_EQ(b.unlockLevel, 8);
+}
+
+TEST_F(DataManageTest, SavesWithAByteOrderMarkAreReadAndKept) {
+  env.WriteSave("Level.json", kBom + R"([{"id":1,"hint":true,"answer":false,"isPass":true}])");
+  env.WriteSave("Set.json", kBom + R"({"maxLevel":30,"unlockLevel":6,"unlock1":true,"unlock2":false})");
+  Data().Init();
+  EXPECT_EQ(Data().levelList, (std::vector<LevelData>{{1, true, false, true}}));
+  EXPECT_EQ(Data().GetBarrierData(), (BarrierData{30, 6, true, false}));
+  EXPECT_TRUE(Aside("Level.json").empty());
+  EXPECT_TRUE(Aside("Set.json").empty());
+  EXPECT_FALSE(Log::Contains("damaged"));
+
+  Data().SetLevelData(Data().levelList[0]);
+  EXPECT_EQ(env.ReadSave("Level.json").rfind(kBom, 0), std::string::npos) << "our own writes carry no mark";
+}
+
+struct DamagedSave {
+  const char* what;
+  std::string bytes;
+};
+
+const DamagedSave kDamagedLevels[] = {
+    {"empty file", ""},
+    {"cut off mid-write", R"([{"id":1,"hint":true,"ans)"},
+    {"not JSON", "\x01\x02garbage\xff"},
+    {"an object, not a list", R"({"id":1})"},
+    {"a list of numbers", "[1,2,3]"},
+    {"a member of the wrong kind", R"([{"id":"one","hint":false}])"},
+    {"a boolean as text", R"([{"id":1,"hint":"true"}])"},
+};
+
+TEST_F(DataManageTest, DamagedLevelSaveIsMovedAsideAndReplacedFromTheAsset) {
+  for (const auto& c : kDamagedLevels) {
+    SCOPED_TRACE(c.what);
+    env.Restart();
+    std::filesystem::remove_all(env.data.path() + "/config");
+    env.WriteSave("Level.json", c.bytes);
+    Log::Clear();
+
+    Data().Init();
+    EXPECT_EQ(Data().levelList, FreshLevels());
+    EXPECT_EQ(env.ReadSave("Level.json"), kLevelAsset);
+    const auto aside = Aside("Level.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(env.ReadSave(aside[0]), c.bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(Log::Count("Level.json"), 1u) << "one line tells what happened";
+
+    // The game goes on: progress is written and read back as usual.
+    Data().FindLevel(3)->isPass = true;
+    Data().SetLevelData(*Data().FindLevel(3));
+    env.Restart();
+    Data().Init();
+    EXPECT_TRUE(Data().FindLevel(3)->isPass);
+  }
+}
+
+TEST_F(DataManageTest, DamagedUnlockSaveIsMovedAsideAndReplacedFromTheAsset) {
+  const DamagedSave cases[] = {
+      {"empty file", ""},
+      {"cut off mid-write", R"({"maxLevel":29,"unlo)"},
+      {"a list, not an object", R"([{"maxLevel":29}])"},
+      {"a number as text", R"({"maxLevel":"29","unlockLevel":3})"},
+      {"a fraction", R"({"maxLevel":29,"unlockLevel":3.5})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Restart();
+    std::filesystem::remove_all(env.data.path() + "/config");
+    env.WriteSave("Set.json", c.bytes);
+    Log::Clear();
+
+    EXPECT_EQ(Data().GetBarrierData(), (BarrierData{29, 1, false, false}));
+    EXPECT_EQ(env.ReadSave("Set.json"), kBarrierAsset);
+    const auto aside = Aside("Set.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(env.ReadSave(aside[0]), c.bytes);
+    EXPECT_EQ(Log::Count("Set.json"), 1u);
+  }
+}
+
+TEST_F(DataManageTest, ReadingIsLenientAboutWhatIsMissingOrUnknown) {
+  // Missing members keep their defaults, unknown ones are ignored, null counts as missing and a
+  // whole number written as 3.0 is a whole number.
+  env.WriteSave("Level.json", R"([{"id":1,"extra":[1,2]},{"id":2.0,"hint":null,"isPass":true},{}])");
+  Data().Init();
+  EXPECT_EQ(Data().levelList, (std::vector<LevelData>{{.id = 1}, {.id = 2, .isPass = true}, {}}));
+  EXPECT_TRUE(Aside("Level.json").empty());
+}
+
+TEST_F(DataManageTest, CrashDuringASaveLeavesThePreviousSaveWhole) {
+  Data().Init();
+  Data().FindLevel(1)->isPass = true;
+  Data().SetLevelData(*Data().FindLevel(1));
+  const std::string saved = env.ReadSave("Level.json");
+
+  using engine::FileUtil::testing::WriteFault;
+  using engine::FileUtil::testing::WriteStage;
+  for (WriteStage stage : {WriteStage::TempCreated, WriteStage::DataWritten, WriteStage::BeforeRename}) {
+    engine::FileUtil::testing::SetWriteFaultHook([stage](WriteStage s) { return s == stage ? WriteFault::Crash : WriteFault::None; });
+    Data().FindLevel(2)->isPass = true;
+    Data().SetLevelData(*Data().FindLevel(2));
+    engine::FileUtil::testing::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(env.ReadSave("Level.json"), saved) << static_cast<int>(stage);
+  }
+
+  env.Restart();
+  Data().Init();
+  EXPECT_TRUE(Data().FindLevel(1)->isPass);
+  EXPECT_FALSE(Data().FindLevel(2)->isPass);
+  EXPECT_TRUE(Aside("Level.json").empty());
+}
+
+TEST_F(DataManageTest, MissingOrBrokenTablesKeepThePreviousRows) {
+  Data().Init();
+  ASSERT_EQ(Data().hintList.size(), 1u);
+  ASSERT_EQ(Data().goodsList.size(), 1u);
+
+  std::filesystem::remove(env.assets.root / "Config/Tip.json");
+  env.assets.Write("Config/Goods.json", R"([{"Num":"many"}])");
+  Log::Clear();
+  Data().Init();
+  EXPECT_TRUE(Log::Contains("not have tip"));
+  EXPECT_TRUE(Log::Contains("\"Goods\""));
+  EXPECT_EQ(Data().hintList.size(), 1u);
+  EXPECT_EQ(Data().goodsList.size(), 1u);
+}
+
+TEST_F(DataManageTest, WithoutALevelTableThereAreNoLevelsAndNoSaveIsMade) {
+  std::filesystem::remove(env.assets.root / "Config/Level.json");
+  Data().Init();
+  EXPECT_TRUE(Data().levelList.empty());
+  EXPECT_FALSE(env.HasSave("Level.json"));
+  EXPECT_TRUE(Log::Contains("\"Level\""));
+
+  // A save of an earlier run still counts.
+  env.WriteSave("Level.json", R"([{"id":1,"isPass":true}])");
+  Data().Init();
+  EXPECT_EQ(Data().levelList, (std::vector<LevelData>{{1, false, false, true}}));
+}
+
+struct Listener {
+  std::vector<std::string>* log;
+  std::string name;
+  void OnLevel(LevelData d) { log->push_back(name + std::to_string(d.id)); }
+  // Reloads the store from inside the notification, as the main frame's Init may.
+  void Reload(LevelData d) {
+    DataManage::Instance().Init();
+    OnLevel(d);
+  }
+};
+
+TEST_F(DataManageTest, LevelListenersRunOnceEachInTheOrderAdded) {
+  Data().Init();
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"}, r{&log, "r"};
+  Data().onUpdataLevel.Add(CallBack<LevelData>::From<&Listener::OnLevel>(&a));
+  Data().onUpdataLevel.Add(CallBack<LevelData>::From<&Listener::Reload>(&r));
+  Data().onUpdataLevel.Add(CallBack<LevelData>::From<&Listener::OnLevel>(&b));
+  Data().onUpdataLevel.Add(CallBack<LevelData>::From<&Listener::OnLevel>(&b));
+
+  Data().SetLevelData(*Data().FindLevel(2));
+  // b runs after the list it was handed was replaced, and still sees level 2.
+  EXPECT_EQ(log, (std::vector<std::string>{"a2", "r2", "b2"}));
+}
+
+TEST(UtilPathTest, SaveFilesLiveInTheConfigFolderOfTheDataFolder) {
+  rrtest::GameEnv env;
+  const std::string dir = env.data.path() + "/config/";
+  EXPECT_EQ(UtilPath::ConfigFolderPath(), dir);
+  EXPECT_EQ(UtilPath::levelConfigPath(), dir + "Level.json");
+  EXPECT_EQ(UtilPath::setConfigPath(), dir + "Set.json");
+  EXPECT_EQ(UtilPath::audioConfigPath(), dir + "Audio.json");
+  EXPECT_FALSE(UtilPath::androidFavoURL.empty());
+  EXPECT_TRUE(engine::Application::IsOpenableURL(UtilPath::androidMoreURL));
+}
+
+}  // namespace
