@@ -19,7 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/automation/Demo.h"
 #include "game/Version.h"
+#include "game/anim/TweenDemoPage.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ int Run(const engine::LaunchOptions& o) {
 
   engine::SceneObject* canvas = engine::CreateStage(runtime);
   if (o.demo) {
+    engine::RegisterDemoPage("toolkit", &BuildTweenDemoPage);
     if (!engine::OpenDemo(canvas)) {
       std::fprintf(stderr, "%s: the demo could not be opened (see the log above)\n", kProgram);
       return kFailed;
