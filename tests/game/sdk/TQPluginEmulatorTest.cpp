@@ -8,7 +8,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/sdk/AdsManager.h"
@@ -256,6 +261,49 @@ TEST_F(EmulatorTest, NativeDialogsAnswerThroughTheDialogManager) {
   EXPECT_EQ(got, (std::vector<bool>{false, true}));
   EXPECT_EQ(TQDialogManager::SP().PendingCount(), 0u);
   EXPECT_FALSE(Shown("Dialog"));
+}
+
+// The overlays are a real part of the screen: drawn above the game and in the way of its taps.
+TEST_F(EmulatorTest, OverlaysDrawAboveTheGameAndTakeItsTaps) {
+  engine::EventSystem::Get();
+  engine::SceneObject* canvas = rt.CreateRoot("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  engine::SceneObject* game = canvas->CreateChild("GameButton");
+  game->rectTransform()->Stretch();
+  game->AddComponent<engine::Image>();
+  int gameClicks = 0;
+  game->AddComponent<engine::Button>()->onClick.AddListener([&gameClicks] { ++gameClicks; });
+  StartAds();
+  RunFor(0.75);
+  AdsManager::Instance().ShowCubeADs({0, 0, 0});
+  emu->ForceUpdatePosition("rect", 568, 320);
+  EXPECT_EQ(EXADSManager::ShowInterstitial(), 4);
+  Frame();
+
+  uitest::RecordingRenderer renderer(1136, 640);
+  engine::CanvasRenderer::Draw(renderer, rt);
+  auto quads = renderer.Quads();
+  ASSERT_FALSE(quads.empty());
+  EXPECT_NEAR(quads.front().x1 - quads.front().x0, 1136, 0.5) << "the game first";
+  bool rectSeen = false;
+  for (auto& q : quads)
+    if (std::abs(q.x0 - 418) < 0.5f && std::abs(q.y0 - 195) < 0.5f && std::abs(q.x1 - 718) < 0.5f) rectSeen = true;
+  EXPECT_TRUE(rectSeen) << "the boxed ad, 300 x 250 pixels around its plug-in position";
+
+  engine::SceneObject* close = Overlay("Interstitial/AdClose");
+  const engine::Vector2 at = engine::ViewFor(close).WorldToWindow(close->transform()->position());
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Down, 0, at});
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Up, 0, at});
+  Frame();
+  Frame();
+  EXPECT_FALSE(Shown("Interstitial"));
+  const engine::Vector2 middle{568, 320};
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Down, 0, middle});
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Up, 0, middle});
+  Frame();
+  EXPECT_EQ(gameClicks, 1) << "the boxed ad does not take taps; with the interstitial gone the game gets them";
 }
 
 }  // namespace
