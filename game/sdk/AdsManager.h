@@ -1,0 +1,44 @@
+#pragma once
+// The game's ad policy: banner, interstitial and boxed ad by type, and the rewarded video that
+// unlocks the current level's hint, then its answer.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/framework/CallBack.h"
+#include "game/framework/TQEventManager.h"
+
+enum class AdsType : int { interestitial = 0, banner = 1, cube = 2, video = 3 };
+// The choice of ad network; no operation depends on it.
+enum class AdsMode : int { google = 0, gdt = 1 };
+
+class AdsManager {
+public:
+  // The current Runtime's manager, made on first use.
+  static AdsManager& Instance();
+
+  AdsManager() = default;
+  ~AdsManager();
+  AdsManager(const AdsManager&) = delete;
+  AdsManager& operator=(const AdsManager&) = delete;
+
+  // What to do after a rewarded video has unlocked something (set by the hint popup).
+  CallBack<> showResultEvent;
+
+  // The boxed ad at a scene (world) position.
+  void ShowCubeADs(engine::Vector3 pos);
+  void HideCubeADs();
+  void CubeShowHide(bool isOn, engine::Vector3 pos);
+  // interestitial: show one (isOn ignored); banner: show or hide; video: start a rewarded video
+  // (isOn ignored); cube: hide when isOn is false (showing needs a position: use ShowCubeADs).
+  void AdsSHowHide(AdsType adsType, bool isOn);
+  void InterestitialShowHide();
+  void BannerShowHide(bool isOn);
+  // Waits for the next video end on the event bus and asks for the video. When no video is ready
+  // nothing is shown and the registration waits for the next video end.
+  void ShowRewardedVideo();
+
+  void onRewardeVieoOver(const std::string& tag, const Tanquil::TQEventArgs& args);
+  // Unlocks the hint of the level on show, or its answer once the hint is open, saves, and runs
+  // showResultEvent.
+  void FinishedRewardedAds();
+};
