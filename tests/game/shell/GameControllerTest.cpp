@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "game/anim/ClickEffects.h"
 #include "engine/ui/Canvas.h"
 #include "game/data/UtilPath.h"
 #include "game/framework/TQEventManager.h"
@@ -160,6 +162,55 @@ TEST(GameControllerFrame, BackKeyRunsEveryHandlerInOrder) {
   GameController::EscapeButtonMethod.remove(&FrameLog::Escape1);
   ASSERT_EQ(w.Run("key escape\nframes 1"), "");
   EXPECT_EQ(FrameLog::seen, (std::vector<std::string>{"escape 2"}));
+}
+
+void ExpectAt(ClickEffects* effect, engine::Vector2 local) {
+  const engine::Vector3 p = effect->transform()->localPosition();
+  EXPECT_NEAR(p.x, local.x, 1e-3f);
+  EXPECT_NEAR(p.y, local.y, 1e-3f);
+}
+
+// A press and release at a window point, as a finger would make it.
+void TapAt(World& w, engine::Vector2 window) {
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Down, 0, window});
+  w.Frames(1);
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Up, 0, window});
+  w.Frames(1);
+}
+
+TEST(GameControllerTapEffect, PooledOverEffectsSurfacesOnlyWhileInputIsOn) {
+  World w;
+  w.Frames(2);
+  GameController* gc = GameController::Instance();
+  const engine::Vector2 onBackground{100, 100};  // the title screen's background, tagged "Effects"
+
+  gc->isInput = false;
+  TapAt(w, onBackground);
+  EXPECT_TRUE(gc->effects().empty());
+  gc->isInput = true;
+
+  TapAt(w, onBackground);
+  ASSERT_EQ(gc->effects().size(), 1u);
+  ClickEffects* first = gc->effects()[0].get();
+  EXPECT_EQ(first->gameObject()->parent(), w.canvas);
+  // At the tap, in the canvas's own units (one per pixel on the reference screen).
+  ExpectAt(first, {100 - 568, 320 - 100});
+
+  // How long the rings take is the effect's business; the pool goes by its flag alone.
+  first->isPlaying = false;  // still showing: the next tap makes a second one
+  TapAt(w, {900, 120});
+  ASSERT_EQ(gc->effects().size(), 2u);
+  ClickEffects* second = gc->effects()[1].get();
+
+  first->PlayEnd();
+  second->PlayEnd();
+  TapAt(w, {200, 150});  // both free: the first is reused
+  ASSERT_EQ(gc->effects().size(), 2u);
+  ExpectAt(first, {200 - 568, 320 - 150});
+  ExpectAt(second, {900 - 568, 320 - 120});
+
+  TapAt(w, {568 + 180, 320 + 220});  // the more-games button is not an "Effects" surface
+  EXPECT_EQ(gc->effects().size(), 2u);
 }
 
 TEST(GameControllerLinks, OtherGameOpensOnlyForAValidButtonNumber) {
