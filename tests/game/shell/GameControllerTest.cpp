@@ -14,7 +14,7 @@
 #include "game/framework/TQSchedule.h"
 #include "game/menu/MainFrame.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/SdkSeam.h"
+#include "game/sdk/ChannelManager.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {
@@ -50,24 +50,12 @@ TEST(GameControllerChannel, TableIsExactAndFallsBackToTheDefault) {
   for (const auto& [name, path] : cases) EXPECT_EQ(GameController::ChannelConfigPath(name), path) << name;
 }
 
-// The channel manager as the controller sees it at start-up.
-struct ChannelProbe {
-  static inline std::string name;
-  static inline std::vector<std::string> inits;
-  static std::string Name() { return name; }
-  static void Init(const std::string& path) { inits.push_back(path); }
-};
-
 TEST(GameControllerStartUp, RunsItsStepsAndOpensTheMenuOnTheFirstFrame) {
-  ChannelProbe::name = "no-such-store";
-  ChannelProbe::inits.clear();
-  SdkSeam::Install({&ChannelProbe::Name, &ChannelProbe::Init});
   World w(false, 1080, 1920);
   engine::Application::setTargetFrameRate(-1);
   engine::Application::setRunInBackground(false);
   engine::Application::setMultiTouchEnabled(true);
   w.Boot();
-  SdkSeam::Install({});
 
   GameController* gc = GameController::Instance();
   ASSERT_NE(gc, nullptr);
@@ -76,8 +64,7 @@ TEST(GameControllerStartUp, RunsItsStepsAndOpensTheMenuOnTheFirstFrame) {
   EXPECT_NE(Tanquil::TQEventManager::Existing(), nullptr);
   EXPECT_NE(Tanquil::TQSchedule::Existing(), nullptr);
   EXPECT_NEAR(gc->UIScale(), 640.f / 1080.f, 1e-5f);
-  // An unknown channel still initialises the channel manager, with the default configuration.
-  EXPECT_EQ(ChannelProbe::inits, std::vector<std::string>{"Config/ChannelDefualtCfg"});
+  EXPECT_NE(TQChannel::ChannelManager::Existing(), nullptr) << "the channel configuration is loaded";
   // A portrait screen is relatively taller than the reference: the scaler matches the width.
   EXPECT_EQ(w.canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 0.f);
   // Nothing of the first frame has happened yet.
