@@ -257,7 +257,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
   return FromJson(j, std::move(defaultName), [&](const std::string& p) { Log::Error(file + ": " + p); }, assets);
 }
 
-void FieldTraits<AnimationClipPtr, void>::Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx) {
+template <>
+void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx) {
   f = nullptr;
   if (j.is_null()) return;
   if (j.is_object()) {

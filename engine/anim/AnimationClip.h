@@ -65,12 +65,4 @@ public:
                                                  AssetDatabase& assets);
 };
 
-// Clip fields in templates: a clip path ("Lv_3/sw_dsAnim", looked up under Clips/), or an inline
-// clip object; "" or null clears the field.
-template <>
-struct FieldTraits<AnimationClipPtr, void> {
-  static void Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx);
-  static void Copy(AnimationClipPtr& dst, const AnimationClipPtr& src, const RemapContext&) { dst = src; }
-};
-
 }  // namespace engine

@@ -57,7 +57,7 @@ void Animator::OnEnable() {
         def = c.get();
         break;
       }
-  if (def) Play(def->name);
+  if (def) Play(def->name, -1, 0);
   else if (!defaultClip.empty()) Log::Warning("Animator on '" + name() + "': no default clip '" + defaultClip + "'");
 }
 
@@ -71,6 +71,10 @@ bool Animator::Play(std::string_view stateName, int /*layer*/, float normalizedT
   if (!clip) {
     Log::Warning("Animator on '" + name() + "': no state '" + std::string(stateName) + "'");
     return false;
+  }
+  if (normalizedTime == kKeepTime) {
+    if (clip == m_clip) return true;
+    normalizedTime = 0;
   }
   ++m_serial;
   m_clip = std::move(clip);

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,8 +65,11 @@ public:
   std::vector<AnimatorBoolTransition> transitions;
 
   // Starts clip `stateName` at `normalizedTime` × length; false (and a warning) when there is no
-  // such clip. `layer` is accepted for the engine's signature; there is one layer.
-  bool Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
+  // such clip. Without a time, as in the engine, a clip that is already the current one carries on
+  // where it is (even when it has ended), and any other starts from its beginning; pass 0 to
+  // restart. `layer` is accepted for the engine's signature; there is one layer.
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+  bool Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
   // Stops playback; the pose stays as it is.
   void Stop();
   // Moves the playing clip on by `deltaTime` seconds (before speed), as Update does.

@@ -5,16 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
-// The UI properties bind straight to the UI components. They are compiled in once the UI layer's
-// headers exist, so the animation layer builds (and is tested) on its own before that layer lands.
-#if __has_include("engine/ui/Image.h")
-#include "engine/ui/Image.h"
-#define RR_ANIM_HAS_UI_IMAGE 1
-#endif
-#if __has_include("engine/ui/CanvasGroup.h")
 #include "engine/ui/CanvasGroup.h"
-#define RR_ANIM_HAS_UI_CANVAS_GROUP 1
-#endif
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -70,7 +63,6 @@ bool RegisterBuiltIns() {
   active.setFloat = [](SceneObject* o, Component*, float v) { o->SetActive(v >= 0.5f); };
   RegisterAnimatedProperty("active", active);
 
-#ifdef RR_ANIM_HAS_UI_IMAGE
   // Graphic colour (Image and Text alike).
   auto color = [](void (*set)(SceneObject*, Component*, float)) {
     AnimatedProperty p;
@@ -87,13 +79,10 @@ bool RegisterBuiltIns() {
   sprite.findComponent = &Find<Image>;
   sprite.setSprite = [](SceneObject*, Component* c, const SpritePtr& s) { static_cast<Image*>(c)->sprite = s; };
   RegisterAnimatedProperty("sprite", sprite);
-#endif
-#ifdef RR_ANIM_HAS_UI_CANVAS_GROUP
   AnimatedProperty alpha;
   alpha.findComponent = &Find<CanvasGroup>;
   alpha.setFloat = [](SceneObject*, Component* c, float v) { static_cast<CanvasGroup*>(c)->alpha = v; };
   RegisterAnimatedProperty("alpha", alpha);
-#endif
   return true;
 }
 [[maybe_unused]] const bool g_builtIns = RegisterBuiltIns();

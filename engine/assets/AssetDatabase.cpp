@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-
-// Without an installed loader, sound decodes through the audio layer's backend when that layer is
-// part of the build; the hook stays for tests and other decoders.
-#if __has_include("engine/audio/AudioClip.h")
-#include "engine/audio/AudioClip.h"
-#define RR_ASSETS_HAS_AUDIO 1
-#endif
 
 namespace engine {
 
@@ -112,13 +106,7 @@ void AssetDatabase::ClearCache() {
 }
 
 void AssetDatabase::SetAudioLoader(AudioLoader loader) { AudioLoaderSlot() = std::move(loader); }
-bool AssetDatabase::HasAudioLoader() {
-#ifdef RR_ASSETS_HAS_AUDIO
-  return true;
-#else
-  return static_cast<bool>(AudioLoaderSlot());
-#endif
-}
+bool AssetDatabase::HasAudioLoader() { return true; }  // the audio layer's decoder at least
 
 // --- paths -------------------------------------------------------------------------------------
 
@@ -319,12 +307,7 @@ AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
   auto file = Locate(path, AssetKind::Audio, &shown);
   if (!file) return nullptr;
   if (auto& loader = AudioLoaderSlot()) return loader(*file, *NormalizePath(path));
-#ifdef RR_ASSETS_HAS_AUDIO
   return AudioClip::Load(file->string());
-#else
-  Log::Error(shown + ": no audio decoder is installed");
-  return nullptr;
-#endif
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -19,14 +20,13 @@ class AudioClip;  // defined by the audio layer; assets only hands the pointers 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 
-// Template fields of these types are read by the asset layer (AssetFields.h, AnimationClip.h);
-// declared here so that binding one without that header fails to compile.
-template <class F, class Enable>
-struct FieldTraits;
+// Template fields of these types hold an asset path ("" or null: none), loaded through the asset
+// database of the template being read; an animation clip field may also hold an inline clip
+// object. Defined in AssetFields.cpp and AnimationClip.cpp.
 template <>
-struct FieldTraits<AudioClipPtr, void>;
+void FieldTraits<AudioClipPtr>::Read(AudioClipPtr& f, const Json& j, LoadContext& ctx);
 template <>
-struct FieldTraits<AnimationClipPtr, void>;
+void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, LoadContext& ctx);
 
 // The kinds of asset, each with its own sub-root and file extensions.
 enum class AssetKind : uint8_t {

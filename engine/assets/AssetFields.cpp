@@ -23,7 +23,8 @@ bool AssetPathOf(const Json& j, LoadContext& ctx, std::string& path) {
 }
 }  // namespace
 
-void FieldTraits<SpritePtr, void>::Read(SpritePtr& f, const Json& j, LoadContext& ctx) {
+template <>
+void FieldTraits<SpritePtr>::Read(SpritePtr& f, const Json& j, LoadContext& ctx) {
   std::string path;
   f = nullptr;
   if (!AssetPathOf(j, ctx, path)) return;
@@ -31,7 +32,8 @@ void FieldTraits<SpritePtr, void>::Read(SpritePtr& f, const Json& j, LoadContext
   if (!f) ctx.Problem("no sprite '" + path + "'");
 }
 
-void FieldTraits<AudioClipPtr, void>::Read(AudioClipPtr& f, const Json& j, LoadContext& ctx) {
+template <>
+void FieldTraits<AudioClipPtr>::Read(AudioClipPtr& f, const Json& j, LoadContext& ctx) {
   std::string path;
   f = nullptr;
   if (!AssetPathOf(j, ctx, path)) return;

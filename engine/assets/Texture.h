@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 struct SDL_Surface;
 
@@ -58,12 +59,9 @@ struct Sprite {
 
 using SpritePtr = std::shared_ptr<Sprite>;
 
-// Template fields of type SpritePtr are read by the asset layer (engine/assets/AssetFields.h, which
-// must be included where such a field is bound). Declared here so that a binding made without it
-// fails to compile instead of silently using a different reader.
-template <class F, class Enable>
-struct FieldTraits;
+// Template fields of type SpritePtr hold a sprite path ("Goods/d_ykq"; "" or null: none), loaded
+// through the asset database of the template being read (defined in engine/assets/AssetFields.cpp).
 template <>
-struct FieldTraits<SpritePtr, void>;
+void FieldTraits<SpritePtr>::Read(SpritePtr& f, const Json& j, LoadContext& ctx);
 
 }  // namespace engine

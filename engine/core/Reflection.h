@@ -221,7 +221,7 @@ public:
         using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
         if constexpr (std::is_same_v<P, std::string>) (t->*fn)(a.stringParameter);
         else if constexpr (std::is_floating_point_v<P>) (t->*fn)(static_cast<P>(a.floatParameter));
-        else if constexpr (std::is_integral_v<P>) (t->*fn)(static_cast<P>(a.intParameter));
+        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) (t->*fn)(static_cast<P>(a.intParameter));
         else static_assert(sizeof(P) == 0, "unsupported method parameter");
       }
     };

@@ -119,6 +119,13 @@ CameraView ViewFor(const SceneObject* obj, Vector2 screenSize) {
   return CameraView::Default(screenSize);
 }
 
+Vector2 WindowCenterOf(const SceneObject* obj) {
+  if (!obj) return {};
+  Vector3 world = obj->transform()->position();
+  if (const RectTransform* rt = obj->rectTransform()) world = rt->TransformPoint(Vector3(rt->rect().center()));
+  return ViewFor(obj).WorldToWindow(world);
+}
+
 namespace {
 CameraView ViewOf(const Camera* cam, const RectTransform* rect) {
   if (cam) return cam->view();

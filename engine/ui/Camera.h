@@ -16,6 +16,8 @@ class SceneObject;
 // Size of the screen (window drawable) in pixels: Application::SetScreenSize, or the reference
 // 1136 × 640 until a backend has set one.
 Vector2 ScreenPixelSize();
+inline Vector2 WindowToScreenPoint(Vector2 window) { return {window.x, ScreenPixelSize().y - window.y}; }
+inline Vector2 ScreenToWindowPoint(Vector2 screen) { return {screen.x, ScreenPixelSize().y - screen.y}; }
 
 // The mapping of one orthographic camera onto a screen of a given size. Cheap to build; the
 // canvas renderer makes one per frame for the renderer's size.
@@ -81,6 +83,9 @@ CameraView ViewFor(const SceneObject* obj, Vector2 screenSize);
 inline CameraView ViewFor(const SceneObject* obj) { return ViewFor(obj, ScreenPixelSize()); }
 // The camera object behind ViewFor (nullptr when the default view is used).
 Camera* CameraFor(const SceneObject* obj);
+// Where the centre of an object's rectangle (not its pivot) is on the window, in window pixels:
+// the point the automation taps. An object without a rect transform gives its position.
+Vector2 WindowCenterOf(const SceneObject* obj);
 
 // Screen-point helpers in the engine's spelling. `cam` nullptr means the camera of the
 // rectangle's canvas (ViewFor).

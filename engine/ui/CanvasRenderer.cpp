@@ -89,6 +89,8 @@ void CanvasRenderer::DrawGraphic(const Graphic* g, float alpha, const std::optio
   if (alpha <= 0) return;
   m_mesh.Clear();
   g->PopulateMesh(m_mesh);  // may refresh the graphic's texture, so the texture is read after
+  for (const auto& c : g->gameObject()->components())
+    if (auto* m = dynamic_cast<const IMeshModifier*>(c.get()); m && c->isActiveAndEnabled()) m->ModifyMesh(m_mesh);
   if (m_mesh.vertices.empty() || m_mesh.indices.empty()) return;
   const Texture* tex = g->mainTexture();
   bool anyVisible = false;

@@ -24,6 +24,13 @@ struct MeshBuilder {
   void AddQuad(const Vector3 corners[4], Color color, Vector2 uvTopLeft = {0, 0}, Vector2 uvBottomRight = {1, 1});
 };
 
+// A component next to a graphic that edits its mesh after the graphic built it (gradients, say).
+class IMeshModifier {
+public:
+  virtual ~IMeshModifier() = default;
+  virtual void ModifyMesh(MeshBuilder& mesh) const = 0;
+};
+
 // Base of everything drawn on the canvas: a colour, a raycast switch, and a mesh. Drawing and
 // hit-testing follow the hierarchy (later siblings on top).
 class Graphic : public Component {

@@ -17,4 +17,7 @@ std::optional<std::string> LoadText(const std::string& path);
 // A new instance of the template under `parent` (keeping its local placement), or null.
 engine::SceneObject* InstantiateTemplate(const std::string& path, engine::SceneObject* parent);
 
+// Replaces the asset roots of the current Runtime (tests); an empty list restores the defaults.
+void SetRoots(std::vector<std::string> roots);
+
 }  // namespace TQPluginSDK::SdkAssets

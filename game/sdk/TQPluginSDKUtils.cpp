@@ -1,12 +1,12 @@
-#include "engine/platform/Application.h"
+#include "engine/ui/Camera.h"
 #include "game/sdk/TQPluginSDK.h"
 
 namespace TQPluginSDK {
 
 TQIntPair TQPluginSDKUtils::GetCustomBannerPosition(engine::Vector3 worldPos, const engine::Camera* camera) {
   engine::Vector3 pos = worldPos;
-  (void)camera;  // projection arrives with the camera of the UI layer
-  return ScreenToPluginPosition(pos, static_cast<float>(engine::Application::screenHeight()));
+  if (camera) pos = camera->WorldToScreenPoint(engine::Vector3{worldPos.x, worldPos.y, 0});
+  return ScreenToPluginPosition(pos, engine::ScreenPixelSize().y);
 }
 
 }  // namespace TQPluginSDK

@@ -58,12 +58,7 @@ engine::SpritePtr ResourcesManager::GetSprite(const std::string& spriteName) {
 }
 
 engine::AudioClipPtr ResourcesManager::GetAudio(const std::string& audioName) {
-  auto& db = engine::AssetDatabase::Current();
-  if (engine::AssetDatabase::HasAudioLoader()) return db.LoadAudioClip(audioName);
-  // No decoder installed by the audio layer: the current audio backend loads the file itself.
-  const auto file = db.Locate(audioName, engine::AssetKind::Audio);
-  if (!file) return nullptr;
-  return engine::AudioClip::Load(file->string());
+  return engine::AssetDatabase::Current().LoadAudioClip(audioName);
 }
 
 namespace {

@@ -124,8 +124,11 @@ TEST_F(AnimatorTest, LoopingClipFiresEveryEventOncePerLoopEvenWithinOneLongFrame
   EXPECT_TRUE(anim->isPlaying());
   EXPECT_FLOAT_EQ(anim->GetCurrentStateInfo().normalizedTime, 2.25f);
 
-  probe->calls.clear();
+  // Playing the current clip again without a time carries on; with time 0 it starts over.
   anim->Play("clip");
+  EXPECT_FLOAT_EQ(anim->GetCurrentStateInfo().normalizedTime, 2.25f);
+  probe->calls.clear();
+  anim->Play("clip", -1, 0);
   anim->Advance(2.25f);
   EXPECT_EQ(probe->calls, twoAndABitLoops);
 }
@@ -262,6 +265,7 @@ TEST_F(AnimatorTest, HandlerThatStartsAnotherClipOrHidesTheObjectEndsTheOldPass)
     if (what == "Begin") obj->SetActive(false);
   };
   anim->Play("a");
+  EXPECT_TRUE(anim->GetCurrentStateInfo().IsName("a"));
   Frames(1);
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Begin"}));
 }

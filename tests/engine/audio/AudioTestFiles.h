@@ -7,7 +7,7 @@
 namespace rrtest {
 
 inline void PutLE(std::string& s, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  for (int i = 0; i < bytes; ++i) s.push_back(i < 8 ? static_cast<char>((v >> (8 * i)) & 0xff) : 0);
 }
 
 // A 16-bit PCM WAV of silence; `extraChunk` puts a LIST chunk (odd-sized, so padded) between

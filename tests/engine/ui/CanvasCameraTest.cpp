@@ -128,3 +128,23 @@ TEST_F(CanvasCameraTest, CanvasesWithoutACameraUseTheDefaultView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasCameraTest, WindowCentreOfARectIgnoresItsPivotAndReachesItThroughInput) {
+  SetScreen(1080, 1920);
+  SceneObject* canvas = MakeCanvas();
+  Image* img = MakeImage(canvas, "corner", {0, 0}, {200, 100});
+  RectTransform* rt = img->rectTransform();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->pivot = {0, 0};  // bottom-left corner of the screen, extending right and up
+  const float px = 1080 / 1136.f;  // pixels per canvas unit when matching width
+  const Vector2 c = WindowCenterOf(img->gameObject());
+  EXPECT_NEAR(c.x, 100 * px, 0.05);
+  EXPECT_NEAR(c.y, 1920 - 50 * px, 0.05);
+  const auto& hits = EventSystem::Get().RaycastAll(WindowToScreenPoint(c));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject.get(), img->gameObject());
+}
+
+}  // namespace
