@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("game/anim/CommonAnimation.h")
 #include "engine/assets/AssetDatabase.h"
 #include "game/anim/CommonAnimation.h"
 #include "game/shell/FrameManager.h"
@@ -170,10 +169,3 @@ TEST_F(ClickEffectsPoolTest, QuickTapsTakeFreshEffectsAndAFreedOneIsReused) {
 
 }  // namespace
 
-#else
-
-TEST(ClickEffectsTest, NeedsTheAnimationComponent) {
-  GTEST_SKIP() << "the rings are driven by CommonAnimation, which is not in this build yet";
-}
-
-#endif
