@@ -1,0 +1,197 @@
+#include "engine/automation/LaunchOptions.h"
+
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <optional>
+
+namespace engine {
+namespace {
+
+struct OptionSpec {
+  const char* name;     // without the leading dashes
+  const char* valueName;  // nullptr: a switch
+  const char* help;
+  // Stores the value; returns an empty string or what is wrong with it.
+  std::function<std::string(LaunchOptions&, const std::string&)> apply;
+};
+
+std::optional<int> ParseInt(const std::string& s) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
+  return v;
+}
+
+bool SafeName(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"headless", nullptr, "run without a window or sound device, on a virtual clock (1/60 s per frame)",
+       [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }},
+      {"data-dir", "DIR", "keep saves and settings in DIR instead of the persistent data folder",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("needs a folder");
+         o.dataDir = v;
+         return std::string();
+       }},
+      {"lang", "CODE", "play in this language (en, ch or zh-cn, jp or ja, zh-tw, ko, or a locale name)",
+       [](LaunchOptions& o, const std::string& v) {
+         if (!IsKnownLanguageCode(v)) return "unknown language '" + v + "'";
+         o.lang = v;
+         return std::string();
+       }},
+      {"screen", "WxH", "window (or off-screen surface) size in pixels, e.g. 1136x640",
+       [](LaunchOptions& o, const std::string& v) {
+         const size_t x = v.find_first_of("xX");
+         const std::string bad = "expected WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'";
+         if (x == std::string::npos) return bad;
+         auto w = ParseInt(v.substr(0, x)), h = ParseInt(v.substr(x + 1));
+         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return bad;
+         o.screenWidth = *w;
+         o.screenHeight = *h;
+         o.screenGiven = true;
+         return std::string();
+       }},
+      {"channel", "NAME", "store channel to report (letters, digits, '_', '-', '.')",
+       [](LaunchOptions& o, const std::string& v) {
+         if (!SafeName(v)) return "bad channel name '" + v + "'";
+         o.channel = v;
+         return std::string();
+       }},
+      {"ads", "fill|fail", "whether the emulated ad network fills requests or fails them",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v == "fill") o.ads = LaunchOptions::Ads::Fill;
+         else if (v == "fail") o.ads = LaunchOptions::Ads::Fail;
+         else return "expected fill or fail, got '" + v + "'";
+         return std::string();
+       }},
+      {"script", "FILE", "run the automation script FILE, then exit (status 1 at the first failing command)",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("needs a file");
+         o.script = v;
+         return std::string();
+       }},
+      {"screenshot-dir", "DIR", "folder for screenshots and dumps named by a script with a relative path",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("needs a folder");
+         o.screenshotDir = v;
+         return std::string();
+       }},
+      {"demo", nullptr, "open the widget demo instead of the game",
+       [](LaunchOptions& o, const std::string&) { o.demo = true; return std::string(); }},
+      {"frames", "N", "run N frames, then exit (smoke tests)",
+       [](LaunchOptions& o, const std::string& v) {
+         auto n = ParseInt(v);
+         if (!n || *n < 1) return "expected a whole number of frames from 1, got '" + v + "'";
+         o.frames = *n;
+         return std::string();
+       }},
+      {"renderer", "auto|software|accelerated",
+       "how the window draws: software, the accelerated driver, or auto (software on small machines)",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v == "auto") o.renderer = LaunchOptions::RendererKind::Auto;
+         else if (v == "software") o.renderer = LaunchOptions::RendererKind::Software;
+         else if (v == "accelerated") o.renderer = LaunchOptions::RendererKind::Accelerated;
+         else return "expected auto, software or accelerated, got '" + v + "'";
+         return std::string();
+       }},
+      {"help", nullptr, "show this list and exit",
+       [](LaunchOptions& o, const std::string&) { o.help = true; return std::string(); }},
+      {"version", nullptr, "show the version and exit",
+       [](LaunchOptions& o, const std::string&) { o.version = true; return std::string(); }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+std::string PlatformLanguageValue(const std::string& code) {
+  std::string lower;
+  for (unsigned char c : code) lower.push_back(static_cast<char>(std::tolower(c)));
+  // The game's own code for Chinese; as a locale it would be another language.
+  return lower == "ch" ? "zh-cn" : code;
+}
+
+bool IsKnownLanguageCode(const std::string& code) {
+  return LanguageFromOption(PlatformLanguageValue(code)).has_value();
+}
+
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
+  LaunchParse r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+      r.error = "unexpected argument '" + arg + "' (see --help)";
+      return r;
+    }
+    std::string name = arg.substr(2), value;
+    bool inlineValue = false;
+    if (size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      inlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : Specs())
+      if (name == s.name) spec = &s;
+    if (!spec) {
+      r.error = "unknown option '--" + name + "' (see --help)";
+      return r;
+    }
+    if (!spec->valueName) {
+      if (inlineValue) {
+        r.error = "option '--" + name + "' takes no value";
+        return r;
+      }
+    } else if (!inlineValue) {
+      // A following "--something" is the next option, not this one's value: "--script --headless"
+      // is a missing value, not a script named "--headless".
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = "option '--" + name + "' needs a value (" + spec->valueName + ")";
+        return r;
+      }
+      value = args[++i];
+    }
+    if (std::string why = spec->apply(r.options, value); !why.empty()) {
+      r.error = "option '--" + name + "': " + why;
+      return r;
+    }
+  }
+  if (!r.options.script.empty() && r.options.frames > 0)
+    r.error = "options '--script' and '--frames' do not go together (a script says how many frames it runs)";
+  return r;
+}
+
+LaunchParse ParseLaunchOptions(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseLaunchOptions(args);
+}
+
+std::string LaunchOptionsHelp(const std::string& program) {
+  std::string out = "usage: " + program + " [options]\n\noptions:\n";
+  size_t width = 0;
+  auto left = [](const OptionSpec& s) {
+    std::string l = std::string("  --") + s.name;
+    if (s.valueName) l += std::string(" ") + s.valueName;
+    return l;
+  };
+  for (const OptionSpec& s : Specs()) width = std::max(width, left(s).size());
+  for (const OptionSpec& s : Specs()) {
+    std::string l = left(s);
+    l.resize(width + 2, ' ');
+    out += l + s.help + "\n";
+  }
+  return out;
+}
+
+}  // namespace engine

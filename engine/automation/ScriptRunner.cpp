@@ -1,0 +1,512 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/FrameHost.h"
+#include "engine/automation/SceneFacts.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+struct CommandEntry {
+  ScriptRunner::Handler handler;
+  int minArgs = 0, maxArgs = -1;
+  std::string usage;
+};
+
+struct Registry {
+  std::map<std::string, CommandEntry> commands;
+  std::map<std::string, ScriptRunner::PathResolver> resolvers;
+  Registry();
+};
+
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::optional<double> ParseNumber(const std::string& s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Fmt(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string PointText(Vector2 p) { return "(" + Fmt(p.x) + ", " + Fmt(p.y) + ")"; }
+
+// Where a command name ends in a command's words: two-word names first.
+const CommandEntry* Lookup(const std::vector<std::string>& words, size_t& nameWords) {
+  auto& cmds = Reg().commands;
+  if (words.size() >= 2)
+    if (auto it = cmds.find(words[0] + " " + words[1]); it != cmds.end()) {
+      nameWords = 2;
+      return &it->second;
+    }
+  if (auto it = cmds.find(words[0]); it != cmds.end()) {
+    nameWords = 1;
+    return &it->second;
+  }
+  return nullptr;
+}
+
+std::string ArityProblem(const CommandEntry& e, size_t given) {
+  const int n = static_cast<int>(given);
+  if (n >= e.minArgs && (e.maxArgs < 0 || n <= e.maxArgs)) return {};
+  std::string want;
+  if (e.minArgs == e.maxArgs) want = std::to_string(e.minArgs);
+  else if (e.maxArgs < 0) want = "at least " + std::to_string(e.minArgs);
+  else want = std::to_string(e.minArgs) + " to " + std::to_string(e.maxArgs);
+  std::string msg = "expects " + want + " argument" + (want == "1" ? "" : "s") + ", got " + std::to_string(n);
+  if (!e.usage.empty()) msg += " (usage: " + e.usage + ")";
+  return msg;
+}
+
+void Push(PointerInput::Type type, Vector2 at) { InputState::Get().Push(PointerInput{type, 0, at}); }
+
+// The centre of an active object, which must be on the screen to be touched there.
+bool TouchPoint(ScriptContext& c, const std::string& path, Vector2& out, std::string& why) {
+  SceneObject* o = c.runner.FindActive(path, why);
+  if (!o) return false;
+  out = c.runner.ScreenCentre(o);
+  const float w = static_cast<float>(c.runner.host().screenWidth());
+  const float h = static_cast<float>(c.runner.host().screenHeight());
+  if (!(out.x >= 0 && out.y >= 0 && out.x < w && out.y < h)) {
+    why = "'" + o->Path() + "' has its centre at " + PointText(out) + ", off the " + std::to_string(static_cast<int>(w)) +
+          "x" + std::to_string(static_cast<int>(h)) + " screen";
+    return false;
+  }
+  return true;
+}
+
+CommandResult FramesResult(ScriptContext& c, int n) {
+  std::string why;
+  return c.runner.Frames(n, why) ? CommandResult::Ok() : CommandResult::Fail(why);
+}
+
+Registry::Registry() {
+  auto add = [this](const std::string& name, int minA, int maxA, std::string usage, ScriptRunner::Handler h) {
+    commands[name] = CommandEntry{std::move(h), minA, maxA, std::move(usage)};
+  };
+
+  add("frames", 1, 1, "frames N", [](ScriptContext& c) {
+    auto n = ParseNumber(c.arg(0));
+    if (!n || *n < 0 || std::floor(*n) != *n || *n > 10'000'000)
+      return CommandResult::Fail("expected a whole number of frames, got '" + c.arg(0) + "'");
+    return FramesResult(c, static_cast<int>(*n));
+  });
+
+  add("wait", 1, 1, "wait SECONDS", [](ScriptContext& c) {
+    auto s = ParseNumber(c.arg(0));
+    if (!s || *s < 0) return CommandResult::Fail("expected seconds, got '" + c.arg(0) + "'");
+    Clock& clock = Runtime::Current().clock();
+    const double target = clock.time + *s;
+    // A stopped clock (timeScale 0) would wait forever; give up once far more frames than the
+    // wait needs at 60 frames per second have gone by.
+    const int64_t limit = static_cast<int64_t>(*s * 60.0 * 20.0) + 600;
+    std::string why;
+    for (int64_t i = 0; clock.time < target - 1e-6; ++i) {
+      if (i >= limit)
+        return CommandResult::Fail("game time stands still at " + Fmt(clock.time) + " s (time scale " +
+                                   Fmt(clock.timeScale) + ")");
+      if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    }
+    return CommandResult::Ok();
+  });
+
+  add("tap", 1, 1, "tap PATH", [](ScriptContext& c) {
+    Vector2 at;
+    std::string why;
+    if (!TouchPoint(c, c.arg(0), at, why)) return CommandResult::Fail(why);
+    Push(PointerInput::Type::Move, at);
+    Push(PointerInput::Type::Down, at);
+    if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    Push(PointerInput::Type::Up, at);
+    return FramesResult(c, 1);
+  });
+
+  add("press", 1, 1, "press PATH", [](ScriptContext& c) {
+    Vector2 at;
+    std::string why;
+    if (!TouchPoint(c, c.arg(0), at, why)) return CommandResult::Fail(why);
+    Push(PointerInput::Type::Move, at);
+    Push(PointerInput::Type::Down, at);
+    return FramesResult(c, 1);
+  });
+
+  add("release", 1, 1, "release PATH", [](ScriptContext& c) {
+    Vector2 at;
+    std::string why;
+    if (!TouchPoint(c, c.arg(0), at, why)) return CommandResult::Fail(why);
+    Push(PointerInput::Type::Move, at);
+    Push(PointerInput::Type::Up, at);
+    return FramesResult(c, 1);
+  });
+
+  add("drag", 2, 2, "drag FROM_PATH TO_PATH", [](ScriptContext& c) {
+    // Both ends are measured before the press: what the press picks up may move or appear.
+    Vector2 from, to;
+    std::string why;
+    if (!TouchPoint(c, c.arg(0), from, why)) return CommandResult::Fail(why);
+    if (!TouchPoint(c, c.arg(1), to, why)) return CommandResult::Fail(why);
+    Push(PointerInput::Type::Move, from);
+    Push(PointerInput::Type::Down, from);
+    if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    const int steps = std::max(1, c.runner.dragSteps());
+    for (int i = 1; i <= steps; ++i) {
+      Push(PointerInput::Type::Move, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+      if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    }
+    Push(PointerInput::Type::Up, to);
+    return FramesResult(c, 1);
+  });
+
+  add("key", 1, 1, "key escape|return|space|backspace|f11", [](ScriptContext& c) {
+    static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape},
+                                                            {"return", KeyCode::Return},
+                                                            {"space", KeyCode::Space},
+                                                            {"backspace", KeyCode::Backspace},
+                                                            {"f11", KeyCode::F11}};
+    std::string name;
+    for (unsigned char ch : c.arg(0)) name.push_back(static_cast<char>(std::tolower(ch)));
+    for (auto& [n, k] : kKeys)
+      if (name == n) {
+        InputState::Get().Push(KeyInput{k, true});
+        std::string why;
+        if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+        InputState::Get().Push(KeyInput{k, false});
+        return FramesResult(c, 1);
+      }
+    return CommandResult::Fail("unknown key '" + c.arg(0) + "'");
+  });
+
+  add("expect active", 1, 1, "expect active PATH", [](ScriptContext& c) {
+    std::string why;
+    return c.runner.FindActive(c.arg(0), why) ? CommandResult::Ok() : CommandResult::Fail(why);
+  });
+
+  add("expect inactive", 1, 1, "expect inactive PATH", [](ScriptContext& c) {
+    // A missing object fails too: a misspelt name must not pass as "not showing".
+    std::string why;
+    SceneObject* o = c.runner.Find(c.arg(0), why);
+    if (!o) return CommandResult::Fail(why);
+    if (o->activeInHierarchy()) return CommandResult::Fail("'" + o->Path() + "' is active");
+    return CommandResult::Ok();
+  });
+
+  add("expect text", 2, 2, "expect text PATH \"TEXT\"", [](ScriptContext& c) {
+    std::string why;
+    SceneObject* o = c.runner.FindActive(c.arg(0), why);
+    if (!o) return CommandResult::Fail(why);
+    std::optional<std::string> text = ScriptRunner::TextOf(o);
+    if (!text) return CommandResult::Fail("'" + o->Path() + "' has no text");
+    if (*text != c.arg(1)) return CommandResult::Fail("text of '" + o->Path() + "' is " + Quote(*text));
+    return CommandResult::Ok();
+  });
+
+  add("expect screenshot", 1, 1, "expect screenshot FILE", [](ScriptContext& c) {
+    const std::string path = c.runner.OutputPath(c.arg(0));
+    SDL_Surface* img = IMG_Load(path.c_str());
+    if (!img) return CommandResult::Fail("cannot read '" + path + "': " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(img);
+    if (!rgba) return CommandResult::Fail("cannot read the pixels of '" + path + "'");
+    bool flat = true;
+    const Uint32 first = *static_cast<Uint32*>(rgba->pixels);
+    for (int y = 0; y < rgba->h && flat; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+      for (int x = 0; x < rgba->w && flat; ++x) flat = row[x] == first;
+    }
+    const int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    if (flat) return CommandResult::Fail("'" + path + "' (" + std::to_string(w) + "x" + std::to_string(h) + ") is blank: one colour");
+    return CommandResult::Ok();
+  });
+
+  add("await", 2, -1, "await EXPECTATION... SECONDS", [](ScriptContext& c) {
+    auto timeout = ParseNumber(c.args.back());
+    if (!timeout || *timeout < 0) return CommandResult::Fail("expected a timeout in seconds last, got '" + c.args.back() + "'");
+    std::vector<std::string> words{"expect"};
+    words.insert(words.end(), c.args.begin(), c.args.end() - 1);
+    size_t nameWords = 0;
+    const CommandEntry* e = Lookup(words, nameWords);
+    if (!e || nameWords != 2) return CommandResult::Fail("no expectation 'expect " + c.arg(0) + "'");
+    ScriptContext inner{c.runner, c.command, std::vector<std::string>(words.begin() + 2, words.end())};
+    if (std::string p = ArityProblem(*e, inner.args.size()); !p.empty()) return CommandResult::Fail(p);
+    Clock& clock = Runtime::Current().clock();
+    const double deadline = clock.realtimeSinceStartup + *timeout;
+    for (;;) {
+      CommandResult r = e->handler(inner);
+      if (r.ok()) return r;
+      if (clock.realtimeSinceStartup >= deadline)
+        return CommandResult::Fail("still after " + Fmt(*timeout) + " s: " + r.failure);
+      std::string why;
+      if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    }
+  });
+
+  add("screenshot", 1, 1, "screenshot FILE", [](ScriptContext& c) {
+    std::string why;
+    if (!c.runner.host().SaveScreenshot(c.runner.OutputPath(c.arg(0)), why)) return CommandResult::Fail(why);
+    return CommandResult::Ok();
+  });
+
+  add("dump", 1, 1, "dump FILE", [](ScriptContext& c) {
+    std::string why;
+    return c.runner.Dump(c.runner.OutputPath(c.arg(0)), why) ? CommandResult::Ok() : CommandResult::Fail(why);
+  });
+}
+
+// Objects of one subtree in hierarchy order (the object itself first).
+template <class F>
+SceneObject* FirstInTree(SceneObject* o, F&& match) {
+  if (match(o)) return o;
+  for (auto& ch : o->children())
+    if (SceneObject* r = FirstInTree(ch.get(), match)) return r;
+  return nullptr;
+}
+
+std::vector<SceneObject*> RootsCanvasFirst() {
+  std::vector<SceneObject*> roots;
+  Runtime& rt = Runtime::Current();
+  if (SceneObject* canvas = rt.FindRoot("Canvas")) roots.push_back(canvas);
+  for (auto& r : rt.roots())
+    if (std::find(roots.begin(), roots.end(), r.get()) == roots.end()) roots.push_back(r.get());
+  return roots;
+}
+
+SceneObject* ChildNamed(const SceneObject* parent, const std::string& name) {
+  SceneObject* any = nullptr;
+  for (auto& ch : parent->children())
+    if (ch->name() == name) {
+      if (ch->activeSelf()) return ch.get();
+      if (!any) any = ch.get();
+    }
+  return any;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(FrameHost& host, Options options) : m_host(host), m_options(std::move(options)) {}
+
+void ScriptRunner::RegisterCommand(const std::string& name, Handler handler, int minArgs, int maxArgs,
+                                   std::string usage) {
+  Reg().commands[name] = CommandEntry{std::move(handler), minArgs, maxArgs, std::move(usage)};
+}
+
+void ScriptRunner::RegisterPathResolver(const std::string& prefix, PathResolver resolver) {
+  Reg().resolvers[prefix] = std::move(resolver);
+}
+
+bool ScriptRunner::HasCommand(const std::string& name) { return Reg().commands.count(name) != 0; }
+
+std::string ScriptRunner::Fail(const Script& script, const ScriptCommand& cmd, const std::string& what) {
+  m_failure = "script " + script.file + ":" + std::to_string(cmd.line) + ": " + cmd.text + ": " + what;
+  return m_failure;
+}
+
+bool ScriptRunner::Check(const Script& script) {
+  m_failure.clear();
+  for (const ScriptCommand& cmd : script.commands) {
+    size_t nameWords = 0;
+    const CommandEntry* e = Lookup(cmd.words, nameWords);
+    if (!e) {
+      Fail(script, cmd, "unknown command '" + cmd.words[0] + "'");
+      return false;
+    }
+    if (std::string p = ArityProblem(*e, cmd.words.size() - nameWords); !p.empty()) {
+      Fail(script, cmd, p);
+      return false;
+    }
+  }
+  return true;
+}
+
+CommandResult ScriptRunner::RunCommand(const ScriptCommand& cmd) {
+  size_t nameWords = 0;
+  const CommandEntry* e = Lookup(cmd.words, nameWords);
+  if (!e) return CommandResult::Fail("unknown command '" + cmd.words[0] + "'");
+  ScriptContext ctx{*this, cmd, std::vector<std::string>(cmd.words.begin() + static_cast<long>(nameWords), cmd.words.end())};
+  if (std::string p = ArityProblem(*e, ctx.args.size()); !p.empty()) return CommandResult::Fail(p);
+  // Copy the handler: a handler may register commands and so rebuild the table under itself.
+  Handler h = e->handler;
+  return h(ctx);
+}
+
+bool ScriptRunner::Run(const Script& script) {
+  if (!Check(script)) return false;
+  m_script = &script;
+  m_stopped = false;
+  for (size_t i = 0; i < script.commands.size(); ++i) {
+    const ScriptCommand& cmd = script.commands[i];
+    CommandResult r = RunCommand(cmd);
+    if (!r.ok()) {
+      Fail(script, cmd, r.failure);
+      m_script = nullptr;
+      return false;
+    }
+    if (m_stopped && i + 1 < script.commands.size()) {
+      Fail(script, cmd, "the program quit here, before the script's end");
+      m_script = nullptr;
+      return false;
+    }
+  }
+  m_script = nullptr;
+  return true;
+}
+
+bool ScriptRunner::Frames(int n, std::string& why) {
+  for (int i = 0; i < n; ++i) {
+    if (m_stopped) {
+      why = "the program has quit";
+      return false;
+    }
+    if (!m_host.StepFrame()) {
+      m_stopped = true;
+      // Quitting in the last frame a command asked for completes the command; Run decides
+      // whether the script still had work to do.
+      if (i + 1 < n) {
+        why = "the program quit after frame " + std::to_string(Runtime::Current().clock().frameCount);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+SceneObject* ScriptRunner::Find(const std::string& path, std::string& why) {
+  if (path.empty()) {
+    why = "empty path";
+    return nullptr;
+  }
+  // prefix:NAME
+  if (size_t colon = path.find(':'); colon != std::string::npos && path.find('/') > colon) {
+    const std::string prefix = path.substr(0, colon);
+    auto it = Reg().resolvers.find(prefix);
+    if (it == Reg().resolvers.end()) {
+      why = "unknown path prefix '" + prefix + ":'";
+      return nullptr;
+    }
+    std::string whyNot;
+    PathResolver resolve = it->second;
+    SceneObject* o = resolve(path.substr(colon + 1), whyNot);
+    if (!o) why = whyNot.empty() ? "nothing for '" + path + "'" : whyNot;
+    return o;
+  }
+  // A path from a scene root, one name at a time (active siblings first), so a miss can say
+  // how far it got.
+  if (path.find('/') != std::string::npos) {
+    size_t start = 0, slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    SceneObject* at = Runtime::Current().FindRoot(rootName);
+    if (!at) {
+      why = "no scene root named '" + rootName + "'";
+      return nullptr;
+    }
+    start = slash + 1;
+    while (start <= path.size()) {
+      slash = path.find('/', start);
+      if (slash == std::string::npos) slash = path.size();
+      const std::string name = path.substr(start, slash - start);
+      if (!name.empty()) {
+        SceneObject* next = ChildNamed(at, name);
+        if (!next) {
+          why = "no object at '" + path + "': '" + at->Path() + "' has no child '" + name + "'";
+          return nullptr;
+        }
+        at = next;
+      }
+      start = slash + 1;
+    }
+    return at;
+  }
+  const std::vector<SceneObject*> roots = RootsCanvasFirst();
+  for (SceneObject* r : roots)
+    if (SceneObject* o = FirstInTree(r, [&](SceneObject* x) { return x->name() == path && x->activeInHierarchy(); }))
+      return o;
+  for (SceneObject* r : roots)
+    if (SceneObject* o = FirstInTree(r, [&](SceneObject* x) { return x->name() == path; })) return o;
+  why = "no object named '" + path + "'";
+  return nullptr;
+}
+
+SceneObject* ScriptRunner::FindActive(const std::string& path, std::string& why) {
+  SceneObject* o = Find(path, why);
+  if (o && !o->activeInHierarchy()) {
+    // Name the object that switched the branch off: that is what a reader wants to know.
+    const SceneObject* off = o;
+    for (const SceneObject* p = o; p; p = p->parent())
+      if (!p->activeSelf()) off = p;
+    why = "'" + o->Path() + "' is inactive";
+    if (off != o) why += " ('" + off->Path() + "' is switched off)";
+    return nullptr;
+  }
+  return o;
+}
+
+Rect ScriptRunner::ScreenRect(const SceneObject* obj) const {
+  return SceneFacts::ScreenRect(obj, {static_cast<float>(m_host.screenWidth()), static_cast<float>(m_host.screenHeight())});
+}
+
+std::optional<std::string> ScriptRunner::TextOf(const SceneObject* obj) { return SceneFacts::TextOf(obj); }
+
+std::string ScriptRunner::OutputPath(const std::string& file) const {
+  namespace fs = std::filesystem;
+  fs::path p(file);
+  if (p.is_relative() && !m_options.screenshotDir.empty()) p = fs::path(m_options.screenshotDir) / p;
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  return p.string();
+}
+
+std::string ScriptRunner::DumpScene() const {
+  const Vector2 screen{static_cast<float>(m_host.screenWidth()), static_cast<float>(m_host.screenHeight())};
+  return SceneFacts::DumpJson(screen);
+}
+
+bool ScriptRunner::Dump(const std::string& path, std::string& why) {
+  const std::string text = DumpScene();
+  // Written whole to a temporary name and renamed, so a reader polling for the file never sees
+  // half of it.
+  const std::string tmp = path + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      why = "cannot write '" + path + "'";
+      return false;
+    }
+    out << text << "\n";
+    if (!out.flush()) {
+      why = "cannot write '" + path + "'";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    why = "cannot write '" + path + "': " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/backends/headless/HeadlessBackend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/render/ScreenOutput.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(Runtime& runtime, int width, int height) : m_runtime(runtime) {
+  // Nothing here needs a display, but sprites, fonts and the renderer share SDL's state; the dummy
+  // driver keeps a stray video call from reaching for one.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  m_videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  m_renderer = std::make_unique<SdlRenderer>(width, height);
+  if (!m_renderer->ok()) m_error = m_renderer->error();
+  PublishScreenSize();
+  ScreenOutput::Attach(m_runtime, m_renderer.get());
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  ScreenOutput::Detach(m_runtime, m_renderer.get());
+  m_renderer.reset();
+  if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void HeadlessBackend::PublishScreenSize() {
+  if (ok()) ScreenOutput::SetScreenSize(m_runtime, m_renderer->width(), m_renderer->height());
+}
+
+bool HeadlessBackend::Resize(int width, int height) {
+  if (!m_renderer->ResizeOffscreen(width, height)) return false;
+  PublishScreenSize();
+  return true;
+}
+
+bool HeadlessBackend::StepFrame() {
+  if (!ok()) return false;
+  m_runtime.RunFrame(kFrameSeconds);
+  m_renderer->Present();
+  return !m_runtime.quitRequested;
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string& error) {
+  // The off-screen surface still holds the last presented frame.
+  return m_renderer->SaveScreenshotPNG(path, &error);
+}
+
+}  // namespace engine

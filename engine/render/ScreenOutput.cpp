@@ -1,0 +1,58 @@
+#include "engine/render/ScreenOutput.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasRenderer.h"
+
+namespace engine {
+namespace {
+
+// The render step: one per runtime, registered with the first attached renderer.
+class ScreenDraw : public FrameSystem {
+public:
+  explicit ScreenDraw(Runtime& rt) : m_runtime(rt) { rt.AddSystem(this); }
+  ~ScreenDraw() override { m_runtime.RemoveSystem(this); }
+  Renderer* renderer = nullptr;
+
+  void OnRender() override {
+    if (!renderer) return;
+    const Camera* cam = Camera::main();
+    renderer->SetClip(std::nullopt);
+    renderer->Clear(cam ? cam->backgroundColor : Color::black());
+    CanvasRenderer::Draw(*renderer, m_runtime);
+  }
+
+private:
+  Runtime& m_runtime;
+};
+
+}  // namespace
+
+void ScreenOutput::Attach(Runtime& rt, Renderer* renderer) {
+  ScreenDraw* d = rt.Find<ScreenDraw>();
+  if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
+  d->renderer = renderer;
+}
+
+void ScreenOutput::Detach(Runtime& rt, Renderer* renderer) {
+  if (ScreenDraw* d = rt.Find<ScreenDraw>(); d && d->renderer == renderer) d->renderer = nullptr;
+}
+
+Renderer* ScreenOutput::Current() {
+  Runtime* rt = Runtime::CurrentOrNull();
+  ScreenDraw* d = rt ? rt->Find<ScreenDraw>() : nullptr;
+  return d ? d->renderer : nullptr;
+}
+
+void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
+  (void)rt;
+  InputState::Get().screenHeight = height;
+  Application::SetScreenSize(width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace engine {
+
+class Renderer;
+class Runtime;
+
+// The runtime's screen: the renderer that frames are drawn with and the screen size in pixels.
+// Backends attach their renderer and publish size changes (window resizes). While a renderer is
+// attached, the render step of every frame clears it with the main camera's background colour
+// and draws the canvases into it.
+class ScreenOutput {
+public:
+  static void Attach(Runtime& rt, Renderer* renderer);
+  // Forgets the renderer, if it is still the attached one (backends may be replaced).
+  static void Detach(Runtime& rt, Renderer* renderer);
+  // The current runtime's renderer; nullptr when no backend is attached.
+  static Renderer* Current();
+
+  // Tells everyone who tracks the screen size (input coordinates, the application's facts).
+  static void SetScreenSize(Runtime& rt, int width, int height);
+};
+
+}  // namespace engine

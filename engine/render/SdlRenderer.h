@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+// The Renderer over SDL_Renderer and SDL_RenderGeometry: per-vertex colours, texture coordinates
+// and alpha blending. One class for both targets so a window and a headless run draw the same
+// pixels (with the software renderer):
+//  - a window renderer (software, or the accelerated driver), or
+//  - a software renderer drawing into an off-screen surface this object owns.
+//
+// Rectangles (two triangles tiling an axis-aligned box with one colour and an unrotated texture
+// mapping — nearly every UI quad) are drawn with SDL's rectangle fill and copy, which the software
+// renderer does many times faster than rasterising triangles; everything else is geometry.
+//
+// Textures are uploaded on first use and kept per Texture id; a changed `version` re-uploads.
+// Entries of textures not drawn for a while are released at Present (a Texture's death is not
+// announced to the renderer, and ids are never reused, so a stale entry can only waste memory).
+//
+// Clip rectangles are in screen pixels with (x, y) the minimum corner (top-left on screen).
+class SdlRenderer final : public Renderer {
+public:
+  enum class Kind { Software, Accelerated };
+
+  // Draws into `window` (not owned). Check ok(): the accelerated driver may be unavailable.
+  SdlRenderer(SDL_Window* window, Kind kind);
+  // Draws into an off-screen surface of this size (software renderer, no video device needed).
+  SdlRenderer(int width, int height);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  bool ok() const { return m_renderer != nullptr; }
+  const std::string& error() const { return m_error; }
+  Kind kind() const { return m_kind; }
+  bool offscreen() const { return m_surface != nullptr; }
+  // The driver SDL picked ("software", "opengl", …).
+  std::string driverName() const;
+
+  int width() const override;
+  int height() const override;
+  void Clear(Color c) override;
+  void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+  void SetClip(std::optional<Rect> screenRect) override;
+  std::optional<Rect> clip() const override { return m_clip; }
+
+  // Shows the frame (window) and ages the texture cache.
+  void Present();
+
+  // The pixels drawn so far, as a new RGBA32 surface the caller frees; nullptr on failure. A window
+  // renderer must be read before Present. Software targets keep their pixels after Present, see
+  // keepsPixelsAfterPresent().
+  SDL_Surface* ReadPixels() const;
+  bool SaveScreenshotPNG(const std::string& path, std::string* error = nullptr) const;
+  // True when ReadPixels still returns the presented frame after Present (software targets).
+  bool keepsPixelsAfterPresent() const { return m_kind == Kind::Software; }
+
+  // New off-screen size (drops the surface, the renderer and the texture cache).
+  bool ResizeOffscreen(int width, int height);
+
+  SDL_Renderer* native() const { return m_renderer; }
+  size_t cachedTextureCount() const { return m_textures.size(); }
+  // Frames between texture cache sweeps, and how many frames an unused entry survives.
+  static constexpr uint64_t kSweepEvery = 300;
+  static constexpr uint64_t kKeepUnused = 600;
+  // Memory for stretched copies of textures (software renderer).
+  static constexpr size_t kScaledBudget = 48u << 20;
+  size_t prescaledCount() const { return m_scaled.size(); }
+
+private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+  bool CreateOffscreen(int width, int height);
+  void DropTextures();
+  SDL_Texture* Upload(const Texture& t);
+  void ApplyClip();
+  struct AxisQuadData {
+    const void* quad;  // the .cpp's AxisQuad
+  };
+  // Draws a matched rectangle with SDL's rectangle paths; false leaves it to the triangle path.
+  bool DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& quad);
+  // A copy of the texture's `src` pixels stretched to w × h, kept while it is drawn at that size.
+  SDL_Texture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h);
+
+  SDL_Window* m_window = nullptr;
+  SDL_Surface* m_surface = nullptr;  // owned, off-screen only
+  SDL_Renderer* m_renderer = nullptr;
+  Kind m_kind = Kind::Software;
+  std::string m_error;
+  std::optional<Rect> m_clip;
+  bool m_clipEmpty = false;  // a clip with no area: nothing is drawn
+  std::unordered_map<uint64_t, CachedTexture> m_textures;
+  std::vector<SDL_Vertex> m_vertices;  // reused between draws: no allocation in steady state
+  std::vector<int> m_pendingIndices;
+  std::vector<uint8_t> m_upload;  // texture pixels converted for upload
+  struct ScaledKey {
+    uint64_t id;
+    uint32_t version;
+    int sx, sy, sw, sh, w, h;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledTexture {
+    ScaledKey key;
+    SDL_Texture* texture;
+    size_t bytes;
+    uint64_t lastUsed;
+  };
+  std::vector<ScaledTexture> m_scaled;
+  size_t m_scaledBytes = 0;
+  uint64_t m_frame = 0;
+};
+
+}  // namespace engine

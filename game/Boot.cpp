@@ -1,0 +1,136 @@
+#include "game/Boot.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/automation/GameBoot.h"
+#include "engine/automation/LaunchOptions.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "game/audio/AudioManager.h"
+#include "game/framework/SetTimeout.h"
+#include "game/play/LevelFrame.h"
+#include "game/shell/FrameManager.h"
+#include "game/shell/GameController.h"
+#include "game/shell/NodeManager.h"
+#include "game/shell/ShellSettings.h"
+
+namespace game {
+namespace {
+
+const engine::GameBootRegistration kBoot{&Boot};
+
+// The frame on show: the main frame while it is live, else the level.
+Frame* FrameOnShow() {
+  FrameManager* fm = FrameManager::Instance();
+  if (!fm) return nullptr;
+  if (Frame* main = fm->MainFrame(); FrameManager::IsShowing(main)) return main;
+  if (Frame* level = fm->CurrentFrame(); FrameManager::IsShowing(level)) return level;
+  return nullptr;
+}
+
+engine::CommandResult ExpectFrame(engine::ScriptContext& ctx) {
+  Frame* frame = FrameOnShow();
+  const std::string shown = frame ? frame->gameObject()->name() : std::string("no frame");
+  if (frame && shown == ctx.arg(0)) return engine::CommandResult::Ok();
+  return engine::CommandResult::Fail("frame on show is " + shown);
+}
+
+engine::CommandResult ExpectNode(engine::ScriptContext& ctx) {
+  Node* node = NodeManager::GetNode(ctx.arg(0));
+  if (!node) return engine::CommandResult::Fail("no popup " + ctx.arg(0) + " below the frame on show");
+  if (!node->gameObject()->activeInHierarchy())
+    return engine::CommandResult::Fail("popup " + ctx.arg(0) + " exists but is hidden");
+  return engine::CommandResult::Ok();
+}
+
+engine::CommandResult ExpectLevel(engine::ScriptContext& ctx) {
+  const std::string& want = ctx.arg(0);
+  int level = 0;
+  auto [end, ec] = std::from_chars(want.data(), want.data() + want.size(), level);
+  if (ec != std::errc() || end != want.data() + want.size())
+    return engine::CommandResult::Fail("'" + want + "' is not a level number");
+  GameController* gc = GameController::Instance();
+  if (!gc) return engine::CommandResult::Fail("no game controller");
+  if (gc->CurLevel() == level) return engine::CommandResult::Ok();
+  return engine::CommandResult::Fail("CurLevel is " + std::to_string(gc->CurLevel()));
+}
+
+engine::CommandResult ExpectInput(engine::ScriptContext& ctx) {
+  const std::string& want = ctx.arg(0);
+  if (want != "on" && want != "off") return engine::CommandResult::Fail("expected on or off, not '" + want + "'");
+  GameController* gc = GameController::Instance();
+  if (!gc) return engine::CommandResult::Fail("no game controller");
+  if (gc->isInput == (want == "on")) return engine::CommandResult::Ok();
+  return engine::CommandResult::Fail(std::string("input is ") + (gc->isInput ? "on" : "off"));
+}
+
+engine::CommandResult ExpectSound(engine::ScriptContext& ctx) {
+  const std::string& want = ctx.arg(0);
+  if (want != "on" && want != "off") return engine::CommandResult::Fail("expected on or off, not '" + want + "'");
+  const bool on = !AudioManager::Instance().MusicMute();
+  if (on == (want == "on")) return engine::CommandResult::Ok();
+  return engine::CommandResult::Fail(std::string("sound is ") + (on ? "on" : "off (muted)"));
+}
+
+engine::SceneObject* EnsureCanvas(engine::Runtime& rt) {
+  if (engine::SceneObject* canvas = rt.FindRoot("Canvas")) return canvas;
+  // Normally the app makes it; a bare runtime (tests, tools) gets the same shape here.
+  engine::SceneObject* canvas = rt.CreateRoot("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  return canvas;
+}
+
+engine::Camera* EnsureCamera(engine::Runtime& rt) {
+  if (engine::Camera* cam = engine::Camera::main()) return cam;
+  engine::SceneObject* go = rt.CreateRoot("Main Camera");
+  go->tag = "MainCamera";
+  go->UseRectTransform(false);
+  return go->AddComponent<engine::Camera>();
+}
+
+}  // namespace
+
+void RegisterScriptCommands() {
+  using engine::ScriptRunner;
+  ScriptRunner::RegisterCommand("expect frame", &ExpectFrame, 1, 1, "expect frame NAME");
+  ScriptRunner::RegisterCommand("expect node", &ExpectNode, 1, 1, "expect node NAME");
+  ScriptRunner::RegisterCommand("expect level", &ExpectLevel, 1, 1, "expect level N");
+  ScriptRunner::RegisterCommand("expect input", &ExpectInput, 1, 1, "expect input on|off");
+  ScriptRunner::RegisterCommand("expect sound", &ExpectSound, 1, 1, "expect sound on|off");
+}
+
+bool Boot(engine::Runtime& runtime, const engine::LaunchOptions&) {
+  RegisterScriptCommands();
+  engine::SceneObject* canvasObject = EnsureCanvas(runtime);
+  auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+  if (!canvas) {
+    Debug::LogError("[ERROR] Boot: the object \"Canvas\" carries no Canvas");
+    return false;
+  }
+  FrameManager* fm = canvasObject->GetComponent<FrameManager>();
+  if (!fm) fm = canvasObject->AddComponent<FrameManager>();
+  fm->canvas = canvas;
+  fm->mainCamera = EnsureCamera(runtime);
+
+  // The pump first: delayed calls run in Update, before the controller's after-frame work.
+  if (!runtime.FindRoot("SetTimeout")) runtime.CreateRoot("SetTimeout")->AddComponent<SetTimeout>();
+
+  // Start-up runs as the controller is created (Awake); its first frame opens the main menu.
+  engine::SceneObject* controller = new engine::SceneObject("GameController", false);
+  controller->SetActive(false);
+  runtime.AdoptRoot(std::unique_ptr<engine::SceneObject>(controller));
+  auto* gc = controller->AddComponent<GameController>();
+  gc->androidName = {RR_OTHER_GAME_PACKAGES};
+  controller->SetActive(true);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/menu/MainSelectPanel.h"
+
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "game/data/DataManage.h"
+#include "game/data/UtilPath.h"
+#include "game/menu/MainSelectItem.h"
+#include "game/shell/FrameManager.h"
+#include "game/ui/GameTool.h"
+#include "game/ui/UIEventListener.h"
+
+RR_REGISTER(MainSelectPanel)
+
+void MainSelectPanel::Bind(engine::ClassBinder<MainSelectPanel>& b) {
+  b.field("levelIcon", &MainSelectPanel::levelIcon)
+      .field("backMainBtn", &MainSelectPanel::backMainBtn)
+      .field("Content", &MainSelectPanel::Content)
+      .field("itemTemplate", &MainSelectPanel::itemTemplate);
+}
+
+void MainSelectPanel::Init() { gameObject()->SetActive(false); }
+
+void MainSelectPanel::Show() { gameObject()->SetActive(true); }
+
+void MainSelectPanel::Hide() {
+  CurLevelItem(nullptr);
+  gameObject()->SetActive(false);
+}
+
+MainSelectItem* MainSelectPanel::AddItem(const LevelData& record) {
+  if (!itemTemplate || !Content) return nullptr;
+  engine::SceneObject* go = engine::Instantiate(itemTemplate->gameObject(), Content.get());
+  auto* item = go ? go->GetComponent<MainSelectItem>() : nullptr;
+  if (!item) return nullptr;
+  item->Init(record, this);
+  levelItemList.emplace_back(item);
+  return item;
+}
+
+void MainSelectPanel::Open() {
+  if (backMainBtn)
+    UIEventListener::Get(backMainBtn.get(), AudioSoundType::None)->onClick = CallBack<>::From<&MainSelectPanel::Hide>(this);
+  DataManage& data = DataManage::Instance();
+  const std::vector<LevelData>& records = data.levelList;
+  BarrierData& barrier = data.GetBarrierData();
+  // The grid never shows more tiles than there are records, whatever the unlock record says.
+  const size_t shown = barrier.maxLevel > 0 ? std::min(records.size(), static_cast<size_t>(barrier.maxLevel)) : 0;
+  for (size_t i = 0; i < shown; ++i) AddItem(records[i]);
+  if (!barrier.unlock1 && !barrier.unlock2) return;
+  barrier.maxLevel = 30;
+  data.SetBarrierData(barrier);
+  if (records.empty()) return;
+  const LevelData last = records.back();
+  for (const auto& item : levelItemList)
+    if (item && item->LevelData().id == last.id) return;
+  AddItem(last);
+}
+
+void MainSelectPanel::SetIcon() {
+  engine::Image* image = levelIcon.get();
+  if (!image) return;
+  if (MainSelectItem* item = curLevelItem.get())
+    GameTool::SetImageSprite(image, UtilPath::level + std::to_string(item->LevelData().id), true);
+  else
+    GameTool::SetImageSprite(image, UtilPath::com + "img_hyaline", false);
+}
+
+void MainSelectPanel::CurLevelItem(MainSelectItem* value) {
+  MainSelectItem* current = curLevelItem.get();
+  if (!value) {
+    if (current) current->SelectItem(false);
+    curLevelItem.reset();
+    SetIcon();
+    return;
+  }
+  if (value == current) {
+    FrameManager::Instance()->OpenFrame(UtilPath::frameLv + std::to_string(value->LevelData().id), true);
+    return;
+  }
+  if (current) current->SelectItem(false);
+  curLevelItem = value;
+  value->SelectItem(true);
+  SetIcon();
+}

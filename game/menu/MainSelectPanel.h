@@ -1,0 +1,42 @@
+#pragma once
+// The level grid of the main frame: one numbered tile per offered level, the preview of the
+// selected one, and the secret-level rules (30 tiles once a secret step is found).
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "game/menu/MainSelectItem.h"
+
+namespace engine {
+class Image;
+}
+
+class MainSelectPanel : public engine::Component {
+  RR_COMPONENT(MainSelectPanel)
+
+public:
+  engine::Ref<engine::Image> levelIcon;
+  engine::Ref<engine::SceneObject> backMainBtn;
+  engine::Ref<engine::SceneObject> Content;
+  engine::Ref<MainSelectItem> itemTemplate;
+
+  void Init();  // hides the panel
+  void Open();  // wires the back button and builds the tiles
+  void Show();
+  void Hide();  // clears the selection and hides the panel
+  void SetIcon();
+
+  MainSelectItem* CurLevelItem() const { return curLevelItem.get(); }
+  // Empty deselects; the selected tile again starts its level; any other tile selects it.
+  void CurLevelItem(MainSelectItem* value);
+
+  const std::vector<engine::Ref<MainSelectItem>>& levelItems() const { return levelItemList; }
+
+private:
+  MainSelectItem* AddItem(const LevelData& record);
+
+  engine::Ref<MainSelectItem> curLevelItem;
+  std::vector<engine::Ref<MainSelectItem>> levelItemList;
+};

@@ -1,0 +1,108 @@
+#include "game/shell/FrameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/audio/AudioManager.h"
+#include "game/menu/MainFrame.h"
+#include "game/play/LevelFrame.h"
+#include "game/shell/GameController.h"
+#include "game/shell/ResourcesManager.h"
+#include "game/sdk/AdsManager.h"
+#include "game/ui/UIUtils.h"
+
+RR_REGISTER(FrameManager)
+
+void FrameManager::Bind(engine::ClassBinder<FrameManager>& b) {
+  b.field("mainCamera", &FrameManager::mainCamera).field("canvas", &FrameManager::canvas);
+}
+
+namespace {
+struct FrameManagerState {
+  engine::Ref<FrameManager> instance;
+};
+}  // namespace
+
+FrameManager* FrameManager::Instance() {
+  auto* rt = engine::Runtime::CurrentOrNull();
+  if (!rt) return nullptr;
+  auto& s = rt->Get<FrameManagerState>();
+  if (!s.instance)
+    if (engine::SceneObject* go = rt->FindRoot("Canvas")) s.instance = go->GetComponent<FrameManager>();
+  return s.instance.get();
+}
+
+void FrameManager::OnDestroy() {
+  if (auto* rt = engine::Runtime::CurrentOrNull())
+    if (auto* s = rt->Find<FrameManagerState>(); s && s->instance.get() == this) s->instance.reset();
+}
+
+LevelFrame* FrameManager::CurrentFrame() const { return m_currentFrame.get(); }
+Frame* FrameManager::MainFrame() const { return m_mainFrame.get(); }
+
+bool FrameManager::IsShowing(const Frame* frame) {
+  return frame && !frame->IsDestroyPending() && !frame->gameObject()->IsDestroyPending();
+}
+
+void FrameManager::Init() {
+  engine::CanvasScaler* scaler = gameObject()->GetComponent<engine::CanvasScaler>();
+  if (!scaler) return;
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const engine::Vector2 ref = scaler->referenceResolution;
+  if (w <= 0 || ref.x <= 0) return;
+  scaler->matchWidthOrHeight = h / w > ref.y / ref.x ? 0.f : 1.f;
+  scaler->Refresh();
+}
+
+Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback) {
+  Frame* frame = CreateFrame(framePath, isLevel);
+  if (!frame) return nullptr;
+  // The new frame exists before the old one goes; the old one stays reachable until the end of
+  // this engine frame, which is what lets a level hand its HUD to the next one.
+  if (LevelFrame* cur = m_currentFrame.get(); IsShowing(cur) && cur != frame) DestroyFrame(cur);
+  if (Frame* main = m_mainFrame.get(); IsShowing(main) && main != frame) DestroyFrame(main);
+  if (auto* level = dynamic_cast<LevelFrame*>(frame)) {
+    m_currentFrame = level;
+    if (GameController* gc = GameController::Instance()) gc->CurLevel(level->GetLevel());
+    AdsManager::Instance().BannerShowHide(true);
+  }
+  if (!isLevel && dynamic_cast<::MainFrame*>(frame)) {
+    AdsManager::Instance().BannerShowHide(false);
+    m_mainFrame = frame;
+  }
+  frame->Open();
+  if (finishCallback) finishCallback();
+  return frame;
+}
+
+Frame* FrameManager::CreateFrame(const std::string& frameName, bool isLevel) {
+  if (frameName.empty()) return nullptr;
+  const std::string path = std::string("Frames/") + (isLevel ? "Levels/" : "") + frameName;
+  engine::SceneObject* go = ResourcesManager::Instance().GetSceneObject(path, frameName, nullptr);
+  if (!go) return nullptr;
+  UIUtils::AttachAndReset(go, gameObject(), nullptr);
+  Frame* frame = go->GetComponent<Frame>();
+  if (!frame) {
+    // Not a frame at all: keeping it would leave an unmanaged screen over the canvas.
+    Debug::LogError("[ERROR] FrameManager: " + path + " has no Frame component");
+    engine::Destroy(go);
+    return nullptr;
+  }
+  go->SetAsFirstSibling();
+  return frame;
+}
+
+void FrameManager::DestroyFrame(Frame* frame) {
+  frame->Close();
+  AudioManager::Instance().ClearAllTempAudio();
+  engine::Destroy(frame->gameObject());
+}
+
+void FrameManager::ResetFrame() {
+  LevelFrame* cur = m_currentFrame.get();
+  if (!cur) return;
+  const std::string name = cur->gameObject()->name();  // a copy: the old frame goes during the call
+  OpenFrame(name, true);
+}

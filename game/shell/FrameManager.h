@@ -1,0 +1,68 @@
+#pragma once
+// Loads full-screen frames by name under the root canvas, destroys the one on show, and keeps
+// track of the main frame, the level on show and the banner. Lives on the canvas object "Canvas".
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "game/framework/CallBack.h"
+#include "game/shell/Frame.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
+class LevelFrame;
+
+class FrameManager : public engine::Component {
+  RR_COMPONENT(FrameManager)
+
+public:
+  // The manager on the scene object "Canvas", found on first use; null without one.
+  static FrameManager* Instance();
+
+  engine::Ref<engine::Camera> mainCamera;
+  engine::Ref<engine::Canvas> canvas;
+
+  // The level frame on show, or null. Reads as null once that frame's destruction took effect.
+  LevelFrame* CurrentFrame() const;
+  // The main frame while it is on show, or null.
+  Frame* MainFrame() const;
+
+  // Adapts the canvas scaler to the screen: a screen relatively taller than the reference
+  // resolution matches the width, any other the height.
+  void Init();
+
+  // Loads "Frames/" (+ "Levels/" for a level) + framePath, makes it the frame on show and
+  // destroys the previous one. Null (and the current frame stays) when there is no such frame.
+  Frame* OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback = {});
+  template <class T>
+  T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {
+    return dynamic_cast<T*>(OpenFrame(GetFrameType<T>(), isLevel, finishCallback));
+  }
+  // The first active component of type T below the manager.
+  template <class T>
+  T* GetFrame() const {
+    return gameObject()->GetComponentInChildren<T>(false);
+  }
+  // Reopens the current level from its asset (a fresh instance).
+  void ResetFrame();
+
+  // True for a frame that exists and is not already on its way out (destroyed this frame).
+  static bool IsShowing(const Frame* frame);
+
+  void OnDestroy() override;
+
+private:
+  template <class T>
+  static std::string GetFrameType() {
+    return T::kTypeName;
+  }
+  Frame* CreateFrame(const std::string& frameName, bool isLevel);
+  void DestroyFrame(Frame* frame);
+
+  engine::Ref<LevelFrame> m_currentFrame;
+  engine::Ref<Frame> m_mainFrame;
+};

@@ -1,0 +1,289 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the pointer events and key presses each frame delivers.
+class InputRecorder : public Component {
+public:
+  struct Seen {
+    int64_t frame;
+    PointerInput p;
+  };
+  std::vector<Seen> pointers;
+  std::vector<int64_t> escapeFrames;
+  void Update() override {
+    for (const PointerInput& p : InputState::Get().framePointers()) pointers.push_back({Time::frameCount(), p});
+    if (InputState::Get().GetKeyDown(KeyCode::Escape)) escapeFrames.push_back(Time::frameCount());
+  }
+};
+
+// Does something at a given frame.
+class AtFrame : public Component {
+public:
+  int64_t frame = 0;
+  std::function<void()> action;
+  void Update() override {
+    if (Time::frameCount() == frame && action) action();
+  }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+  Runtime runtime;
+  HeadlessBackend backend{runtime};
+  fs::path dir = fs::temp_directory_path() / ("rr_script_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  SceneObject* canvas = nullptr;
+  SceneObject* panel = nullptr;
+  SceneObject* button = nullptr;
+  InputRecorder* recorder = nullptr;
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    // The canvas as the scaler leaves it at the reference size: one canvas unit per pixel.
+    canvas = runtime.CreateRoot("Canvas");
+    canvas->rectTransform()->sizeDelta = {1136, 640};
+    canvas->transform()->setLocalScale({10.f / 640, 10.f / 640, 1});
+    panel = canvas->CreateChild("Panel");
+    panel->rectTransform()->sizeDelta = {600, 400};
+    button = panel->CreateChild("Button");
+    button->rectTransform()->anchoredPosition = {100, 50};
+    button->rectTransform()->sizeDelta = {200, 100};
+    recorder = runtime.CreateRoot("Recorder")->AddComponent<InputRecorder>();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  bool Run(const std::string& text, ScriptRunner* keep = nullptr) {
+    ScriptParse p = ParseScript(text, "t.txt");
+    EXPECT_TRUE(p.ok()) << p.error;
+    ScriptRunner local(backend, ScriptRunner::Options{dir.string()});
+    ScriptRunner& r = keep ? *keep : local;
+    const bool ok = r.Run(p.script);
+    failure = r.failure();
+    return ok;
+  }
+  std::string failure;
+};
+
+TEST_F(ScriptRunnerTest, TapPressesAndReleasesAtTheObjectCentreOnConsecutiveFrames) {
+  ASSERT_TRUE(Run("tap Canvas/Panel/Button\n")) << failure;
+  ASSERT_EQ(recorder->pointers.size(), 3u);
+  const Vector2 centre{568 + 100, 320 - 50};
+  EXPECT_EQ(recorder->pointers[0].p.type, PointerInput::Type::Move);
+  EXPECT_EQ(recorder->pointers[1].p.type, PointerInput::Type::Down);
+  EXPECT_EQ(recorder->pointers[1].p.screen, centre);
+  EXPECT_EQ(recorder->pointers[2].p.type, PointerInput::Type::Up);
+  EXPECT_EQ(recorder->pointers[2].p.screen, centre);
+  EXPECT_EQ(recorder->pointers[2].frame, recorder->pointers[1].frame + 1);
+  EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(ScriptRunnerTest, DragMovesInStepsFromCentreToCentre) {
+  SceneObject* target = canvas->CreateChild("Target");
+  target->rectTransform()->anchoredPosition = {-300, -200};
+  ASSERT_TRUE(Run("drag Button Target\n")) << failure;
+  const auto& ps = recorder->pointers;
+  ASSERT_GE(ps.size(), 4u);
+  EXPECT_EQ(ps[1].p.type, PointerInput::Type::Down);
+  EXPECT_EQ(ps[1].p.screen, (Vector2{668, 270}));
+  EXPECT_EQ(ps.back().p.type, PointerInput::Type::Up);
+  EXPECT_EQ(ps.back().p.screen, (Vector2{268, 520}));
+  int moves = 0;
+  float lastX = 668;
+  for (size_t i = 2; i + 1 < ps.size(); ++i) {
+    EXPECT_EQ(ps[i].p.type, PointerInput::Type::Move);
+    EXPECT_LT(ps[i].p.screen.x, lastX) << "each step moves on";
+    EXPECT_EQ(ps[i].frame, ps[i - 1].frame + 1) << "one step per frame";
+    lastX = ps[i].p.screen.x;
+    ++moves;
+  }
+  EXPECT_EQ(moves, 6);
+  EXPECT_EQ(ps[ps.size() - 2].p.screen, ps.back().p.screen);
+}
+
+TEST_F(ScriptRunnerTest, PathFormsAndPrefixResolvers) {
+  // Two objects share a name: the active one wins for a bare name, though it comes later.
+  SceneObject* hidden = panel->CreateChild("Twin");
+  hidden->SetActive(false);
+  SceneObject* shown = canvas->CreateChild("Twin");
+  ScriptRunner::RegisterPathResolver("slot", [&](const std::string& name, std::string& why) -> SceneObject* {
+    if (name == "first") return button;
+    why = "no slot holds '" + name + "'";
+    return nullptr;
+  });
+  ScriptRunner runner(backend);
+  std::string why;
+  EXPECT_EQ(runner.Find("Twin", why), shown);
+  EXPECT_EQ(runner.Find("Canvas/Twin", why), shown);
+  EXPECT_EQ(runner.Find("Canvas/Panel/Twin", why), hidden);
+  EXPECT_EQ(runner.Find("Canvas/Panel/Button", why), button);
+  EXPECT_EQ(runner.Find("Canvas/Panel/Button/", why), button);
+  EXPECT_EQ(runner.Find("slot:first", why), button);
+  shown->SetActive(false);
+  EXPECT_EQ(runner.Find("Twin", why), hidden) << "no active one: the first in hierarchy order";
+
+  struct Miss {
+    const char* path;
+    const char* why;
+  } misses[] = {
+      {"Nobody", "no object named 'Nobody'"},
+      {"Canvas/Panel/Nobody", "'Canvas/Panel' has no child 'Nobody'"},
+      {"Stage/Panel", "no scene root named 'Stage'"},
+      {"slot:second", "no slot holds 'second'"},
+      {"pocket:x", "unknown path prefix 'pocket:'"},
+  };
+  for (const Miss& m : misses) {
+    why.clear();
+    EXPECT_EQ(runner.Find(m.path, why), nullptr) << m.path;
+    EXPECT_NE(why.find(m.why), std::string::npos) << m.path << ": " << why;
+  }
+}
+
+TEST_F(ScriptRunnerTest, FailuresAreOneLineWithFileLineAndCommand) {
+  panel->CreateChild("Off")->SetActive(false);
+  SceneObject* far = canvas->CreateChild("Far");
+  far->rectTransform()->anchoredPosition = {2000, 0};
+  struct Case {
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"frames 1\n\ntap Nobody\n", "script t.txt:3: tap Nobody: no object named 'Nobody'"},
+      {"tap Off\n", "script t.txt:1: tap Off: 'Canvas/Panel/Off' is inactive"},
+      {"expect active Off # comment\n", "script t.txt:1: expect active Off: 'Canvas/Panel/Off' is inactive"},
+      {"expect inactive Button\n", "script t.txt:1: expect inactive Button: 'Canvas/Panel/Button' is active"},
+      {"expect inactive Nobody\n", "script t.txt:1: expect inactive Nobody: no object named 'Nobody'"},
+      {"tap Far\n", "script t.txt:1: tap Far: 'Canvas/Far' has its centre at (2568.0, 320.0), off the 1136x640 screen"},
+      {"expect text Button \"OK\"\n", "script t.txt:1: expect text Button \"OK\": 'Canvas/Panel/Button' has no text"},
+      {"key tab\n", "script t.txt:1: key tab: unknown key 'tab'"},
+      {"frames many\n", "script t.txt:1: frames many: expected a whole number of frames, got 'many'"},
+      {"screenshot nothing/../../../../../../proc/forbidden.png\n", "script t.txt:1: screenshot"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run(c.script)) << c.script;
+    EXPECT_EQ(failure.rfind(c.line, 0), 0u) << "got: " << failure;
+    EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
+  }
+}
+
+TEST_F(ScriptRunnerTest, WholeScriptIsCheckedBeforeAnythingRuns) {
+  EXPECT_FALSE(Run("frames 10\ntap\n"));
+  EXPECT_EQ(failure, "script t.txt:2: tap: expects 1 argument, got 0 (usage: tap PATH)");
+  EXPECT_FALSE(Run("frames 10\nfly away\n"));
+  EXPECT_EQ(failure, "script t.txt:2: fly away: unknown command 'fly'");
+  EXPECT_FALSE(Run("frames 1\nexpect nothing x\n"));
+  EXPECT_EQ(failure, "script t.txt:2: expect nothing x: unknown command 'expect'");
+  EXPECT_EQ(Time::frameCount(), 0) << "no frame ran";
+}
+
+TEST_F(ScriptRunnerTest, FramesAndWaitAreExactOnTheVirtualClock) {
+  ASSERT_TRUE(Run("frames 3\n")) << failure;
+  EXPECT_EQ(Time::frameCount(), 3);
+  ASSERT_TRUE(Run("wait 1\n")) << failure;
+  EXPECT_EQ(Time::frameCount(), 63);
+  ASSERT_TRUE(Run("wait 0.5\nframes 0\n")) << failure;
+  EXPECT_EQ(Time::frameCount(), 93);
+  Time::setTimeScale(0);
+  EXPECT_FALSE(Run("wait 0.1\n"));
+  EXPECT_NE(failure.find("game time stands still"), std::string::npos) << failure;
+}
+
+TEST_F(ScriptRunnerTest, AwaitRepeatsAnExpectationUntilItHoldsOrTimesOut) {
+  SceneObject* later = canvas->CreateChild("Later");
+  later->SetActive(false);
+  AtFrame* at = canvas->AddComponent<AtFrame>();
+  at->frame = 30;
+  at->action = [later] { later->SetActive(true); };
+  ASSERT_TRUE(Run("await active Later 1\n")) << failure;
+  EXPECT_EQ(Time::frameCount(), 30);
+
+  EXPECT_FALSE(Run("await inactive Later 0.5\n"));
+  EXPECT_EQ(failure, "script t.txt:1: await inactive Later 0.5: still after 0.5 s: 'Canvas/Later' is active");
+  EXPECT_EQ(Time::frameCount(), 60);
+  EXPECT_FALSE(Run("await nonsense 1\n"));
+  EXPECT_NE(failure.find("no expectation 'expect nonsense'"), std::string::npos) << failure;
+  EXPECT_FALSE(Run("await active Later soon\n"));
+  EXPECT_NE(failure.find("expected a timeout in seconds last"), std::string::npos) << failure;
+}
+
+TEST_F(ScriptRunnerTest, GamesAddCommands) {
+  int seen = 0;
+  ScriptRunner::RegisterCommand(
+      "expect answer",
+      [&](ScriptContext& c) {
+        ++seen;
+        return c.arg(0) == "42" ? CommandResult::Ok() : CommandResult::Fail("the answer is 42, not " + c.arg(0));
+      },
+      1, 1, "expect answer N");
+  EXPECT_TRUE(ScriptRunner::HasCommand("expect answer"));
+  ASSERT_TRUE(Run("expect answer 42\nawait answer 42 1\n")) << failure;
+  EXPECT_EQ(seen, 2);
+  EXPECT_FALSE(Run("expect answer 41\n"));
+  EXPECT_EQ(failure, "script t.txt:1: expect answer 41: the answer is 42, not 41");
+  EXPECT_FALSE(Run("expect answer\n"));
+  EXPECT_EQ(failure, "script t.txt:1: expect answer: expects 1 argument, got 0 (usage: expect answer N)");
+}
+
+TEST_F(ScriptRunnerTest, KeyEscapeIsOneFrameDown) {
+  ASSERT_TRUE(Run("key escape\nframes 2\n")) << failure;
+  EXPECT_EQ(recorder->escapeFrames, (std::vector<int64_t>{1}));
+}
+
+TEST_F(ScriptRunnerTest, QuittingBeforeTheEndFailsQuittingAtTheEndDoesNot) {
+  AtFrame* at = canvas->AddComponent<AtFrame>();
+  at->frame = 2;
+  at->action = [] { Application::Quit(); };
+  EXPECT_TRUE(Run("frames 2\n")) << failure;
+  runtime.quitRequested = false;
+  at->frame = 4;
+  EXPECT_FALSE(Run("frames 1\nframes 1\nframes 1\n"));
+  EXPECT_EQ(failure, "script t.txt:2: frames 1: the program quit here, before the script's end");
+  runtime.quitRequested = false;
+  at->frame = 7;
+  EXPECT_FALSE(Run("frames 10\n"));
+  EXPECT_EQ(failure, "script t.txt:1: frames 10: the program quit after frame 7");
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotAndDumpGoToTheScreenshotFolder) {
+  ASSERT_TRUE(Run("frames 1\nscreenshot shots/a.png\ndump tree.json\n")) << failure;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "a.png"));
+  // Nothing is drawn in this scene: the picture is one colour.
+  EXPECT_FALSE(Run("expect screenshot shots/a.png\n"));
+  EXPECT_NE(failure.find("is blank: one colour"), std::string::npos) << failure;
+  EXPECT_FALSE(Run("expect screenshot missing.png\n"));
+  EXPECT_NE(failure.find("cannot read"), std::string::npos) << failure;
+
+  std::ifstream in(dir / "tree.json");
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["screen"], nlohmann::json({1136, 640}));
+  EXPECT_EQ(j["frame"], 1);
+  const nlohmann::json& c = j["roots"][0];
+  EXPECT_EQ(c["name"], "Canvas");
+  EXPECT_EQ(c["rect"], nlohmann::json({0, 0, 1136, 640}));
+  const nlohmann::json& b = c["children"][0]["children"][0];
+  EXPECT_EQ(b["name"], "Button");
+  EXPECT_EQ(b["active"], true);
+  EXPECT_EQ(b["rect"], nlohmann::json({568, 220, 200, 100}));
+  EXPECT_EQ(j["roots"][1]["components"], nlohmann::json::array({"Component"}));
+}
+
+}  // namespace
+}  // namespace engine

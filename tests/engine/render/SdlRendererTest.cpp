@@ -1,0 +1,257 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+  bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+  return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+Rgba PixelOf(SDL_Surface* s, int x, int y) {
+  Uint8 r, g, b, a;
+  const Uint32 v = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+  SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+  return {r, g, b, a};
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+  Runtime runtime;
+  SdlRenderer renderer{40, 20};
+
+  Rgba At(int x, int y) {
+    SDL_Surface* s = renderer.ReadPixels();
+    EXPECT_NE(s, nullptr);
+    if (!s) return {};
+    Rgba c = PixelOf(s, x, y);
+    SDL_FreeSurface(s);
+    return c;
+  }
+  // An axis-aligned quad in screen pixels.
+  void Quad(const Texture* tex, float x0, float y0, float x1, float y1, Color c) {
+    const Vertex v[4] = {{{x0, y0}, c, {0, 0}}, {{x1, y0}, c, {1, 0}}, {{x1, y1}, c, {1, 1}}, {{x0, y1}, c, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawTriangles(tex, v, 4, idx, 6);
+  }
+};
+
+TEST_F(SdlRendererTest, ClearsAndBlendsPlainColour) {
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  EXPECT_EQ(renderer.width(), 40);
+  EXPECT_EQ(renderer.height(), 20);
+  renderer.Clear({0, 0, 1, 1});
+  EXPECT_EQ(At(5, 5), (Rgba{0, 0, 255, 255}));
+  Quad(nullptr, 0, 0, 20, 20, {1, 0, 0, 0.5f});
+  const Rgba blended = At(10, 10);
+  EXPECT_NEAR(blended.r, 128, 2);
+  EXPECT_EQ(blended.g, 0);
+  EXPECT_NEAR(blended.b, 127, 2);
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255})) << "outside the quad";
+}
+
+TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
+  auto tex = Texture::Create(4, 4, Color::white());
+  renderer.Clear(Color::black());
+  Quad(tex.get(), 0, 0, 20, 20, {0, 1, 0, 1});  // white texture × green vertices
+  EXPECT_EQ(At(10, 10), (Rgba{0, 255, 0, 255}));
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+  EXPECT_EQ(At(30, 10), (Rgba{255, 255, 255, 255}));
+
+  // Pixels edited behind the texture's back show only once its version changes.
+  SDL_Surface* surf = tex->surface();
+  SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 255, 0, 0, 255));
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(30, 10), (Rgba{255, 255, 255, 255}));
+  tex->MarkChanged();
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(30, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+
+  // New pixels of another size replace the upload.
+  SDL_Surface* bigger = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(bigger, nullptr, SDL_MapRGBA(bigger->format, 0, 0, 255, 255));
+  tex->Replace(bigger);
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+
+  // Transparent texels leave what is underneath.
+  auto clear = Texture::Create(2, 2, Color::clear());
+  Quad(clear.get(), 0, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(SdlRendererTest, UnusedTexturesLeaveTheCache) {
+  {
+    auto tex = Texture::Create(2, 2, Color::white());
+    Quad(tex.get(), 0, 0, 4, 4, Color::white());
+  }
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
+  EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
+  renderer.Clear(Color::black());
+  renderer.SetClip(Rect{0, 0, 10.5f, 20});
+  Quad(nullptr, 0, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(5, 5), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(At(10, 5), (Rgba{255, 255, 255, 255})) << "a partly covered pixel is inside";
+  EXPECT_EQ(At(11, 5), (Rgba{0, 0, 0, 255}));
+
+  renderer.SetClip(Rect{30, 5, 0, 10});
+  Quad(nullptr, 0, 0, 40, 20, {0, 1, 0, 1});
+  EXPECT_EQ(At(5, 5), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 0, 255}));
+
+  renderer.SetClip(Rect{100, 100, 10, 10});  // wholly off the target
+  Quad(nullptr, 0, 0, 40, 20, {0, 1, 0, 1});
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 0, 255}));
+
+  renderer.SetClip(std::nullopt);
+  EXPECT_FALSE(renderer.clip().has_value());
+  Quad(nullptr, 0, 0, 40, 20, {0, 1, 0, 1});
+  EXPECT_EQ(At(30, 10), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, BadIndicesSkipOnlyTheirTriangles) {
+  Log::SetEcho(false);
+  renderer.Clear(Color::black());
+  const Color w = Color::white();
+  const Vertex v[4] = {{{0, 0}, w, {}}, {{20, 0}, w, {}}, {{20, 20}, w, {}}, {{0, 20}, w, {}}};
+  const int idx[7] = {0, 1, 2, 0, 2, 9, 1};  // second triangle names vertex 9; the 7th index is a stray
+  renderer.DrawTriangles(nullptr, v, 4, idx, 7);
+  EXPECT_EQ(At(15, 3), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(At(3, 15), (Rgba{0, 0, 0, 255}));
+  EXPECT_TRUE(Log::Contains("index out of range"));
+  Log::SetEcho(true);
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsAnOpaquePngOfTheTarget) {
+  renderer.Clear({0.2f, 0.4f, 0.6f, 1});
+  Quad(nullptr, 0, 0, 10, 10, {1, 1, 0, 1});
+  renderer.Present();  // software targets keep their pixels after present
+  const std::string path = (std::filesystem::temp_directory_path() / "rr_renderer_shot.png").string();
+  std::string error;
+  ASSERT_TRUE(renderer.SaveScreenshotPNG(path, &error)) << error;
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_EQ(rgba->w, 40);
+  EXPECT_EQ(rgba->h, 20);
+  EXPECT_EQ(PixelOf(rgba, 5, 5), (Rgba{255, 255, 0, 255}));
+  EXPECT_EQ(PixelOf(rgba, 30, 15), (Rgba{51, 102, 153, 255}));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  std::remove(path.c_str());
+  EXPECT_FALSE(renderer.SaveScreenshotPNG("/nonexistent-dir/x.png", &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+// Left half red, right half blue.
+std::shared_ptr<Texture> TwoTone(int w, int h) {
+  auto t = Texture::Create(w, h, {1, 0, 0, 1});
+  SDL_Surface* s = t->surface();
+  SDL_Rect right{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  t->MarkChanged();
+  return t;
+}
+
+TEST_F(SdlRendererTest, RectanglesKeepTheirTextureMapping) {
+  auto tex = TwoTone(8, 8);
+  const Color w = Color::white();
+  auto quad = [&](float x0, float x1, float u0, float u1) {
+    const Vertex v[4] = {{{x0, 0}, w, {u0, 0}}, {{x1, 0}, w, {u1, 0}}, {{x1, 20}, w, {u1, 1}}, {{x0, 20}, w, {u0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
+  };
+  renderer.Clear(Color::black());
+  quad(0, 20, 1, 0);  // mirrored
+  EXPECT_EQ(At(3, 10), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(17, 10), (Rgba{255, 0, 0, 255}));
+  quad(20, 40, 0, 0.5f);  // the left half of the texture only
+  EXPECT_EQ(At(22, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(38, 10), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
+  auto tex = TwoTone(10, 10);
+  renderer.Clear(Color::black());
+  for (int frame = 0; frame < 3; ++frame) {
+    Quad(tex.get(), 0, 0, 40, 20, Color::white());
+    renderer.Present();
+  }
+  EXPECT_EQ(renderer.prescaledCount(), 1u);
+  EXPECT_EQ(At(5, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(35, 10), (Rgba{0, 0, 255, 255}));
+  // Tinted and half transparent over white: the tint still applies to the stretched copy.
+  renderer.Clear(Color::white());
+  Quad(tex.get(), 0, 0, 40, 20, {0, 1, 1, 0.5f});
+  const Rgba left = At(5, 10);
+  EXPECT_NEAR(left.r, 128, 2);
+  EXPECT_NEAR(left.g, 128, 2);
+  EXPECT_NEAR(left.b, 128, 2);
+  // A new version of the texture is stretched anew.
+  tex->MarkChanged();
+  Quad(tex.get(), 0, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.prescaledCount(), 2u);
+  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
+  EXPECT_EQ(renderer.prescaledCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, AnythingButARectangleIsRasterised) {
+  renderer.Clear(Color::black());
+  const Color g{0, 1, 0, 1};
+  // A diamond: two triangles that do not make an axis-aligned box.
+  const Vertex v[4] = {{{20, 0}, g, {}}, {{30, 10}, g, {}}, {{20, 20}, g, {}}, {{10, 10}, g, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  renderer.DrawTriangles(nullptr, v, 4, idx, 6);
+  EXPECT_EQ(At(20, 10), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(11, 1), (Rgba{0, 0, 0, 255}));
+  // Four corners but overlapping triangles (no shared diagonal) leave a corner bare, as drawn.
+  renderer.Clear(Color::black());
+  const Vertex r[4] = {{{0, 0}, g, {}}, {{20, 0}, g, {}}, {{20, 20}, g, {}}, {{0, 20}, g, {}}};
+  const int overlap[6] = {0, 1, 2, 1, 3, 0};  // they share the top edge, not a diagonal
+  renderer.DrawTriangles(nullptr, r, 4, overlap, 6);
+  EXPECT_EQ(At(15, 5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(3, 15), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(15, 18), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, PicturesOutsideTheClipCostNothing) {
+  auto tex = TwoTone(10, 10);
+  renderer.Clear(Color::black());
+  renderer.SetClip(Rect{0, 0, 10, 10});
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.prescaledCount(), 0u);
+  renderer.SetClip(std::nullopt);
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, ResizeKeepsWorking) {
+  ASSERT_TRUE(renderer.ResizeOffscreen(64, 32));
+  EXPECT_EQ(renderer.width(), 64);
+  EXPECT_EQ(renderer.height(), 32);
+  renderer.Clear(Color::white());
+  EXPECT_EQ(At(63, 31), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace engine

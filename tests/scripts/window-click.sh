@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The demo in a real X window (Xvfb): a script running inside the window backend waits for a
+# click on the demo's counter button, which this test makes with real X pointer events (xdotool).
+#   window-click.sh APP OUTPUT_DIR SOURCE_DIR
+# Exit 77 (skipped) when xvfb-run, xauth or xdotool is missing.
+set -uo pipefail
+app=$1
+out=$2
+src=$3
+
+for tool in xvfb-run xauth xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "window test skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+if [ -z "${RR_WINDOW_TEST_IN_XVFB:-}" ]; then
+  export RR_WINDOW_TEST_IN_XVFB=1
+  exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"
+fi
+
+fail() {
+  echo "window test: $*"
+  [ -f "$out/app.log" ] && sed 's/^/  app: /' "$out/app.log"
+  exit 1
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$out}"
+
+"$app" --demo --renderer software --data-dir "$out/data" --screenshot-dir "$out" \
+  --script "$src/tests/scripts/window-click.txt" >"$out/app.log" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null' EXIT
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Remote Riddles$' 2>/dev/null | head -n 1)
+[ -n "$wid" ] || fail "no visible window titled 'Remote Riddles' within 30 s"
+
+# The script dumps the scene once the demo is up; the dump says where the button is.
+for _ in $(seq 300); do
+  [ -f "$out/ready.json" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$out/ready.json" ] || fail "the script never wrote ready.json"
+centre=$(cmake -DDUMP="$out/ready.json" -DOBJECT=ClickButton -P "$src/tests/scripts/dump-centre.cmake") ||
+  fail "no ClickButton in the dump"
+read -r x y <<<"$centre"
+
+xdotool mousemove --window "$wid" "$x" "$y" click 1 || fail "xdotool could not click"
+
+wait "$pid"
+rc=$?
+trap - EXIT
+[ "$rc" -eq 0 ] || fail "the app exited with status $rc"
+grep -q . "$out/clicked.png" 2>/dev/null || fail "no screenshot"
+echo "window test: click at ($x, $y) arrived; screenshot $out/clicked.png"
