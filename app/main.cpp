@@ -1,13 +1,137 @@
+// remote-riddles: the command line, the backend, the starting scene and the run loop.
+#include <SDL.h>
+
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/automation/AppScene.h"
+#include "engine/automation/FrameHost.h"
+#include "engine/automation/GameBoot.h"
+#include "engine/automation/LaunchOptions.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/backends/sdl/SdlAudioBackend.h"
+#include "engine/backends/sdl/SdlWindowBackend.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "game/Version.h"
 
-int main() {
+namespace {
+
+constexpr const char* kProgram = "remote-riddles";
+
+// Exit statuses: 0 done, 1 the run failed (start-up, a script command), 2 bad command line.
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int Usage(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+  return kUsage;
+}
+
+std::unique_ptr<engine::FrameHost> MakeBackend(engine::Runtime& runtime, const engine::LaunchOptions& o,
+                                               std::string& error) {
+  if (o.headless) {
+    auto b = std::make_unique<engine::HeadlessBackend>(runtime, o.screenWidth, o.screenHeight);
+    if (!b->ok()) error = b->error();
+    return b;
+  }
+  engine::SdlWindowBackend::Options w;
+  w.width = o.screenWidth;
+  w.height = o.screenHeight;
+  switch (o.renderer) {
+    case engine::LaunchOptions::RendererKind::Software: w.renderer = engine::SdlRenderer::Kind::Software; break;
+    case engine::LaunchOptions::RendererKind::Accelerated: w.renderer = engine::SdlRenderer::Kind::Accelerated; break;
+    case engine::LaunchOptions::RendererKind::Auto:
+      w.renderer = engine::SdlWindowBackend::ChooseRenderer(SDL_GetCPUCount());
+      break;
+  }
+  auto b = std::make_unique<engine::SdlWindowBackend>(runtime, w);
+  if (!b->ok()) error = b->error();
+  return b;
+}
+
+int Run(const engine::LaunchOptions& o) {
+  // The script is read before anything opens: a typo costs no window.
+  engine::Script script;
+  if (!o.script.empty()) {
+    engine::ScriptParse parsed = engine::LoadScript(o.script);
+    if (!parsed.ok()) {
+      std::fprintf(stderr, "%s\n", parsed.error.c_str());
+      return kUsage;
+    }
+    script = std::move(parsed.script);
+  }
+
   engine::Runtime runtime;
-  engine::SceneObject* canvas = runtime.CreateRoot("Canvas");
-  for (int i = 0; i < 60; ++i) runtime.RunFrame(1.0 / 60.0);
-  std::printf("remote-riddles: ran %lld frames headless with root '%s'\n",
-              static_cast<long long>(runtime.clock().frameCount), canvas->name().c_str());
+  if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+  if (!o.lang.empty()) engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(o.lang));
+  // The game fixes its own rate at start-up; this is the pace of the demo and the placeholder.
+  engine::Application::setTargetFrameRate(60);
+
+  std::string error;
+  std::unique_ptr<engine::FrameHost> host = MakeBackend(runtime, o, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return kFailed;
+  }
+  if (o.headless) engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>());
+  else engine::AudioBackend::Install(engine::SdlAudioBackend::Create());
+
+  engine::SceneObject* canvas = engine::CreateStage(runtime);
+  if (o.demo) {
+    if (!engine::OpenDemo(canvas)) {
+      std::fprintf(stderr, "%s: the demo could not be opened (see the log above)\n", kProgram);
+      return kFailed;
+    }
+  } else if (engine::GameBootFn boot = engine::GetGameBoot()) {
+    if (!boot(runtime, o)) {
+      std::fprintf(stderr, "%s: the game could not start (see the log above)\n", kProgram);
+      return kFailed;
+    }
+  } else {
+    engine::ShowPlaceholderTitle(canvas, game::Version());
+  }
+
+  if (!o.script.empty()) {
+    engine::ScriptRunner runner(*host, engine::ScriptRunner::Options{o.screenshotDir});
+    // Checked again now that the game has registered its commands.
+    if (!runner.Run(script)) {
+      std::fprintf(stderr, "%s\n", runner.failure().c_str());
+      return kFailed;
+    }
+    return 0;
+  }
+  if (o.frames > 0) {
+    for (int i = 0; i < o.frames; ++i)
+      if (!host->StepFrame()) break;
+    return 0;
+  }
+  while (host->StepFrame()) {
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LaunchParse parsed = engine::ParseLaunchOptions(argc, argv);
+  if (!parsed.ok()) return Usage(parsed.error);
+  const engine::LaunchOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(engine::LaunchOptionsHelp(kProgram).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("%s %s\n", kProgram, game::Version());
+    return 0;
+  }
+  const int status = Run(o);
+  SDL_Quit();
+  return status;
 }

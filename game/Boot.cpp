@@ -12,6 +12,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/play/LevelFrame.h"
 #include "game/shell/FrameManager.h"
@@ -69,6 +70,14 @@ engine::CommandResult ExpectInput(engine::ScriptContext& ctx) {
   return engine::CommandResult::Fail(std::string("input is ") + (gc->isInput ? "on" : "off"));
 }
 
+engine::CommandResult ExpectSound(engine::ScriptContext& ctx) {
+  const std::string& want = ctx.arg(0);
+  if (want != "on" && want != "off") return engine::CommandResult::Fail("expected on or off, not '" + want + "'");
+  const bool on = !AudioManager::Instance().MusicMute();
+  if (on == (want == "on")) return engine::CommandResult::Ok();
+  return engine::CommandResult::Fail(std::string("sound is ") + (on ? "on" : "off (muted)"));
+}
+
 engine::SceneObject* EnsureCanvas(engine::Runtime& rt) {
   if (engine::SceneObject* canvas = rt.FindRoot("Canvas")) return canvas;
   // Normally the app makes it; a bare runtime (tests, tools) gets the same shape here.
@@ -95,6 +104,7 @@ void RegisterScriptCommands() {
   ScriptRunner::RegisterCommand("expect node", &ExpectNode, 1, 1, "expect node NAME");
   ScriptRunner::RegisterCommand("expect level", &ExpectLevel, 1, 1, "expect level N");
   ScriptRunner::RegisterCommand("expect input", &ExpectInput, 1, 1, "expect input on|off");
+  ScriptRunner::RegisterCommand("expect sound", &ExpectSound, 1, 1, "expect sound on|off");
 }
 
 bool Boot(engine::Runtime& runtime, const engine::LaunchOptions&) {

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine::SceneFacts {
 namespace {
-
-// The default view of the canvas camera: centred on world (0, 0), 10 world units high.
-Vector2 WorldToWindow(Vector3 w, Vector2 screen) {
-  const float ppu = screen.y / 10.f;
-  return {screen.x / 2 + w.x * ppu, screen.y / 2 - w.y * ppu};
-}
 
 float Round1(float v) { return std::round(v * 10.f) / 10.f; }
 
@@ -28,7 +26,7 @@ nlohmann::json Describe(const SceneObject* o, Vector2 screen) {
   nlohmann::json comps = nlohmann::json::array();
   for (auto& c : o->components()) comps.push_back(c->TypeName());
   j["components"] = std::move(comps);
-  if (auto t = TextOf(o); t && o->components().size() > 0) j["text"] = *t;
+  if (const Text* t = o->GetComponent<Text>()) j["text"] = t->text;
   if (auto s = SpriteOf(o)) j["sprite"] = *s;
   nlohmann::json kids = nlohmann::json::array();
   for (auto& ch : o->children()) kids.push_back(Describe(ch.get(), screen));
@@ -40,6 +38,8 @@ nlohmann::json Describe(const SceneObject* o, Vector2 screen) {
 
 Rect ScreenRect(const SceneObject* obj, Vector2 screen) {
   if (!obj) return {};
+  const CameraView view = ViewFor(obj, screen);
+  auto WorldToWindow = [&view](Vector3 w, Vector2) { return view.WorldToWindow(w); };
   if (const RectTransform* rt = obj->rectTransform()) {
     Vector3 corners[4];
     rt->GetWorldCorners(corners);
@@ -57,9 +57,27 @@ Rect ScreenRect(const SceneObject* obj, Vector2 screen) {
   return {p.x, p.y, 0, 0};
 }
 
-std::optional<std::string> TextOf(const SceneObject*) { return std::nullopt; }
+std::optional<std::string> TextOf(const SceneObject* obj) {
+  if (!obj) return std::nullopt;
+  if (const Text* t = obj->GetComponent<Text>()) return t->text;
+  // A button's label: the first text below it that is showing.
+  std::function<const Text*(const SceneObject*)> find = [&](const SceneObject* o) -> const Text* {
+    for (auto& ch : o->children()) {
+      if (!ch->activeSelf()) continue;
+      if (const Text* t = ch->GetComponent<Text>()) return t;
+      if (const Text* t = find(ch.get())) return t;
+    }
+    return nullptr;
+  };
+  if (const Text* t = find(obj)) return t->text;
+  return std::nullopt;
+}
 
-std::optional<std::string> SpriteOf(const SceneObject*) { return std::nullopt; }
+std::optional<std::string> SpriteOf(const SceneObject* obj) {
+  const Image* img = obj ? obj->GetComponent<Image>() : nullptr;
+  if (!img || !img->sprite) return std::nullopt;
+  return img->sprite->name;
+}
 
 std::string DumpJson(Vector2 screen) {
   nlohmann::json j;

@@ -5,49 +5,54 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasRenderer.h"
 
 namespace engine {
 namespace {
 
-struct ScreenState {
+// The render step: one per runtime, registered with the first attached renderer.
+class ScreenDraw : public FrameSystem {
+public:
+  explicit ScreenDraw(Runtime& rt) : m_runtime(rt) { rt.AddSystem(this); }
+  ~ScreenDraw() override { m_runtime.RemoveSystem(this); }
   Renderer* renderer = nullptr;
-  int width = 1136, height = 640;
-};
 
-ScreenState* Find() {
-  Runtime* rt = Runtime::CurrentOrNull();
-  return rt ? rt->Find<ScreenState>() : nullptr;
-}
+  void OnRender() override {
+    if (!renderer) return;
+    const Camera* cam = Camera::main();
+    renderer->SetClip(std::nullopt);
+    renderer->Clear(cam ? cam->backgroundColor : Color::black());
+    CanvasRenderer::Draw(*renderer, m_runtime);
+  }
+
+private:
+  Runtime& m_runtime;
+};
 
 }  // namespace
 
-void ScreenOutput::Attach(Runtime& rt, Renderer* renderer) { rt.Get<ScreenState>().renderer = renderer; }
+void ScreenOutput::Attach(Runtime& rt, Renderer* renderer) {
+  ScreenDraw* d = rt.Find<ScreenDraw>();
+  if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
+  d->renderer = renderer;
+}
 
 void ScreenOutput::Detach(Runtime& rt, Renderer* renderer) {
-  if (ScreenState* s = rt.Find<ScreenState>(); s && s->renderer == renderer) s->renderer = nullptr;
+  if (ScreenDraw* d = rt.Find<ScreenDraw>(); d && d->renderer == renderer) d->renderer = nullptr;
 }
 
 Renderer* ScreenOutput::Current() {
-  ScreenState* s = Find();
-  return s ? s->renderer : nullptr;
+  Runtime* rt = Runtime::CurrentOrNull();
+  ScreenDraw* d = rt ? rt->Find<ScreenDraw>() : nullptr;
+  return d ? d->renderer : nullptr;
 }
 
 void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
-  ScreenState& s = rt.Get<ScreenState>();
-  s.width = width;
-  s.height = height;
+  (void)rt;
   InputState::Get().screenHeight = height;
   Application::SetScreenSize(width, height);
-}
-
-int ScreenOutput::width() {
-  ScreenState* s = Find();
-  return s ? s->width : 1136;
-}
-
-int ScreenOutput::height() {
-  ScreenState* s = Find();
-  return s ? s->height : 640;
 }
 
 }  // namespace engine

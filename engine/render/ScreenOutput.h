@@ -6,8 +6,9 @@ class Renderer;
 class Runtime;
 
 // The runtime's screen: the renderer that frames are drawn with and the screen size in pixels.
-// Backends attach their renderer and publish size changes (window resizes); whatever draws the
-// canvas or converts screen positions reads them here.
+// Backends attach their renderer and publish size changes (window resizes). While a renderer is
+// attached, the render step of every frame clears it with the main camera's background colour
+// and draws the canvases into it.
 class ScreenOutput {
 public:
   static void Attach(Runtime& rt, Renderer* renderer);
@@ -18,8 +19,6 @@ public:
 
   // Tells everyone who tracks the screen size (input coordinates, the application's facts).
   static void SetScreenSize(Runtime& rt, int width, int height);
-  static int width();
-  static int height();
 };
 
 }  // namespace engine

@@ -101,6 +101,9 @@ void SdlRenderer::DropTextures() {
   for (auto& [id, e] : m_textures)
     if (e.texture) SDL_DestroyTexture(e.texture);
   m_textures.clear();
+  for (ScaledTexture& e : m_scaled) SDL_DestroyTexture(e.texture);
+  m_scaled.clear();
+  m_scaledBytes = 0;
 }
 
 SDL_Texture* SdlRenderer::Upload(const Texture& t) {
@@ -114,7 +117,10 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     e.texture = nullptr;
   }
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    // ARGB8888 whatever the source: it is the layout of the target surfaces, and SDL's software
+    // blitters have fast paths only for matching channel orders (RGBA sources onto an XRGB
+    // screen take a generic per-pixel path several times slower).
+    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (!e.texture) {
       Log::Error(std::string("[ERROR] texture upload failed for '") + t.name() + "': " + SDL_GetError());
       m_textures.erase(t.id());
@@ -125,18 +131,144 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     e.width = s->w;
     e.height = s->h;
   }
-  // Texture surfaces are RGBA32 by contract; anything else is converted for the upload only.
-  SDL_Surface* src = s;
-  if (s->format->format != SDL_PIXELFORMAT_RGBA32) src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  if (src) {
-    const bool lock = SDL_MUSTLOCK(src);
-    if (lock) SDL_LockSurface(src);
-    SDL_UpdateTexture(e.texture, nullptr, src->pixels, src->pitch);
-    if (lock) SDL_UnlockSurface(src);
-    if (src != s) SDL_FreeSurface(src);
-  }
+  const int pitch = s->w * 4;
+  m_upload.resize(static_cast<size_t>(pitch) * static_cast<size_t>(s->h));
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock) SDL_LockSurface(s);
+  const int converted = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                          m_upload.data(), pitch);
+  if (lock) SDL_UnlockSurface(s);
+  if (converted == 0) SDL_UpdateTexture(e.texture, nullptr, m_upload.data(), pitch);
   e.version = t.version();
   return e.texture;
+}
+
+namespace {
+
+// Two triangles that exactly tile an axis-aligned rectangle with one colour and a texture mapping
+// that is a plain (possibly mirrored) scale: the common case of every UI quad. SDL's software
+// renderer fills such a rectangle with its blitters, many times faster than rasterising the two
+// triangles, so DrawTriangles sends them that way.
+struct AxisQuad {
+  SDL_FRect dst;
+  float u0, v0, u1, v1;  // texture coordinates at the left/top and right/bottom edges
+  SDL_Color color;
+};
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQuad& out) {
+  int ids[4], n = 0;
+  for (int i = 0; i < 6; ++i) {
+    const int id = tri[i];
+    if (id < 0 || id >= vertexCount) return false;
+    bool seen = false;
+    for (int k = 0; k < n; ++k) seen = seen || ids[k] == id;
+    if (!seen) {
+      if (n == 4) return false;
+      ids[n++] = id;
+    }
+  }
+  if (n != 4) return false;
+  float x0 = v[ids[0]].position.x, x1 = x0, y0 = v[ids[0]].position.y, y1 = y0;
+  for (int k = 1; k < 4; ++k) {
+    x0 = std::min(x0, v[ids[k]].position.x);
+    x1 = std::max(x1, v[ids[k]].position.x);
+    y0 = std::min(y0, v[ids[k]].position.y);
+    y1 = std::max(y1, v[ids[k]].position.y);
+  }
+  if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f) return false;
+  const SDL_Color c = v[ids[0]].color;
+  bool corner[4] = {false, false, false, false};  // (x0,y0) (x1,y0) (x1,y1) (x0,y1)
+  bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+  for (int k = 0; k < 4; ++k) {
+    const SDL_Vertex& q = v[ids[k]];
+    if (q.color.r != c.r || q.color.g != c.g || q.color.b != c.b || q.color.a != c.a) return false;
+    const bool left = Near(q.position.x, x0), right = Near(q.position.x, x1);
+    const bool top = Near(q.position.y, y0), bottom = Near(q.position.y, y1);
+    if (left == right || top == bottom) return false;
+    corner[top ? (left ? 0 : 1) : (left ? 3 : 2)] = true;
+    // u may depend on x only, v on y only.
+    float& u = left ? out.u0 : out.u1;
+    bool& haveU = left ? haveU0 : haveU1;
+    if (haveU && !Near(u, q.tex_coord.x)) return false;
+    u = q.tex_coord.x;
+    haveU = true;
+    float& w = top ? out.v0 : out.v1;
+    bool& haveV = top ? haveV0 : haveV1;
+    if (haveV && !Near(w, q.tex_coord.y)) return false;
+    w = q.tex_coord.y;
+    haveV = true;
+  }
+  if (!(corner[0] && corner[1] && corner[2] && corner[3])) return false;
+  // The two triangles must share a diagonal, or they overlap and leave a corner bare.
+  int shared = 0, s[2] = {0, 0};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 3; j < 6; ++j)
+      if (tri[i] == tri[j] && shared < 2) {
+        bool dup = false;
+        for (int k = 0; k < shared; ++k) dup = dup || s[k] == tri[i];
+        if (!dup) s[shared++] = tri[i];
+      }
+  if (shared != 2) return false;
+  if (Near(v[s[0]].position.x, v[s[1]].position.x) || Near(v[s[0]].position.y, v[s[1]].position.y)) return false;
+  out.dst = {x0, y0, x1 - x0, y1 - y0};
+  out.color = c;
+  return true;
+}
+
+bool InUnitRange(float a) { return a >= -1e-4f && a <= 1 + 1e-4f; }
+
+}  // namespace
+
+bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& qd) {
+  const AxisQuad& q = *static_cast<const AxisQuad*>(qd.quad);
+  // Wholly outside the clip or the target: nothing to draw. (SDL would still stretch the whole
+  // texture of a scaled copy before clipping it away: a scrolled-out list costs as much as a
+  // visible one.)
+  float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(width()), cy1 = static_cast<float>(height());
+  if (m_clip) {
+    cx0 = std::max(cx0, m_clip->x);
+    cy0 = std::max(cy0, m_clip->y);
+    cx1 = std::min(cx1, m_clip->x + m_clip->width);
+    cy1 = std::min(cy1, m_clip->y + m_clip->height);
+  }
+  if (q.dst.x >= cx1 || q.dst.y >= cy1 || q.dst.x + q.dst.w <= cx0 || q.dst.y + q.dst.h <= cy0) return true;
+  if (!tex) {
+    // Opaque plain colour needs no blending: a straight fill.
+    SDL_SetRenderDrawBlendMode(m_renderer, q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
+    SDL_RenderFillRectF(m_renderer, &q.dst);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  // Texture coordinates beyond the texture (a wrapping scroll) stay with the triangle path.
+  if (!InUnitRange(q.u0) || !InUnitRange(q.u1) || !InUnitRange(q.v0) || !InUnitRange(q.v1)) return false;
+  const int texW = texture->width(), texH = texture->height();
+  const float su0 = std::min(q.u0, q.u1) * static_cast<float>(texW), su1 = std::max(q.u0, q.u1) * static_cast<float>(texW);
+  const float sv0 = std::min(q.v0, q.v1) * static_cast<float>(texH), sv1 = std::max(q.v0, q.v1) * static_cast<float>(texH);
+  SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+               static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
+  if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture to show
+  int flip = SDL_FLIP_NONE;
+  if (q.u0 > q.u1) flip |= SDL_FLIP_HORIZONTAL;
+  if (q.v0 > q.v1) flip |= SDL_FLIP_VERTICAL;
+  // The software renderer stretches and blends in separate passes through temporary surfaces on
+  // every scaled copy; a picture shown at the same size frame after frame is stretched once here.
+  const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
+  if (m_kind == Kind::Software && (dw != src.w || dh != src.h) && dw > 0 && dh > 0)
+    if (SDL_Texture* scaled = Prescaled(*texture, src, dw, dh)) {
+      tex = scaled;
+      src = {0, 0, dw, dh};
+    }
+  SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+  SDL_SetTextureAlphaMod(tex, q.color.a);
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
+  else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -153,22 +285,81 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     o.tex_coord = {v.uv.x + uvOffset.x, v.uv.y + uvOffset.y};
   }
-  // SDL rejects the whole call for one bad index; drop only the triangles that would be refused.
   const int usable = indexCount - indexCount % 3;
-  bool indicesOk = true;
-  for (int i = 0; i < usable && indicesOk; ++i) indicesOk = indices[i] >= 0 && indices[i] < vertexCount;
-  if (indicesOk) {
-    SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, indices, usable);
-    return;
-  }
-  Log::Error("[ERROR] DrawTriangles: index out of range; bad triangles skipped");
-  for (int i = 0; i < usable; i += 3) {
+  bool reportedBadIndex = false;
+  // Triangles that are not axis quads collect here and go out in one call, in order: whatever
+  // the quad path draws waits until they are drawn.
+  m_pendingIndices.clear();
+  auto flush = [&] {
+    if (m_pendingIndices.empty()) return;
+    SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
+                       static_cast<int>(m_pendingIndices.size()));
+    m_pendingIndices.clear();
+  };
+  for (int i = 0; i < usable;) {
+    AxisQuad quad;
+    if (i + 6 <= usable && MatchAxisQuad(m_vertices.data(), vertexCount, indices + i, quad)) {
+      flush();
+      AxisQuadData qd{&quad};
+      if (DrawAxisQuad(texture, tex, qd)) {
+        i += 6;
+        continue;
+      }
+    }
     const int* tri = indices + i;
+    // SDL rejects the whole call for one bad index; drop only the triangles that would be refused.
     if (tri[0] < 0 || tri[1] < 0 || tri[2] < 0 || tri[0] >= vertexCount || tri[1] >= vertexCount ||
-        tri[2] >= vertexCount)
-      continue;
-    SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, tri, 3);
+        tri[2] >= vertexCount) {
+      if (!reportedBadIndex) Log::Error("[ERROR] DrawTriangles: index out of range; bad triangles skipped");
+      reportedBadIndex = true;
+    } else {
+      m_pendingIndices.insert(m_pendingIndices.end(), tri, tri + 3);
+    }
+    i += 3;
   }
+  flush();
+}
+
+SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h) {
+  const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h};
+  for (ScaledTexture& e : m_scaled)
+    if (e.key == key) {
+      e.lastUsed = m_frame;
+      return e.texture;
+    }
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (bytes > kScaledBudget / 4) return nullptr;  // a giant: not worth keeping
+  // Least recently used first out, until the new one fits.
+  while (!m_scaled.empty() && m_scaledBytes + bytes > kScaledBudget) {
+    auto oldest = std::min_element(m_scaled.begin(), m_scaled.end(),
+                                   [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
+    m_scaledBytes -= oldest->bytes;
+    SDL_DestroyTexture(oldest->texture);
+    m_scaled.erase(oldest);
+  }
+  SDL_Surface* s = t.surface();
+  if (!s) return nullptr;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* tex = nullptr;
+  if (part && out) {
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
+    SDL_Rect from = src;
+    if (SDL_BlitSurface(s, &from, part, nullptr) == 0 && SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0) {
+      tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (tex) {
+        SDL_UpdateTexture(tex, nullptr, out->pixels, out->pitch);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  }
+  if (part) SDL_FreeSurface(part);
+  if (out) SDL_FreeSurface(out);
+  if (!tex) return nullptr;
+  m_scaled.push_back({key, tex, bytes, m_frame});
+  m_scaledBytes += bytes;
+  return tex;
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> screenRect) {
@@ -202,6 +393,12 @@ void SdlRenderer::Present() {
   SDL_RenderPresent(m_renderer);
   ++m_frame;
   if (m_frame % kSweepEvery != 0) return;
+  std::erase_if(m_scaled, [this](const ScaledTexture& e) {
+    if (m_frame - e.lastUsed <= kKeepUnused) return false;
+    m_scaledBytes -= e.bytes;
+    SDL_DestroyTexture(e.texture);
+    return true;
+  });
   for (auto it = m_textures.begin(); it != m_textures.end();) {
     if (m_frame - it->second.lastUsed > kKeepUnused) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);

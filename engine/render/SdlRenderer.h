@@ -7,6 +7,7 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -20,6 +21,10 @@ namespace engine {
 // pixels (with the software renderer):
 //  - a window renderer (software, or the accelerated driver), or
 //  - a software renderer drawing into an off-screen surface this object owns.
+//
+// Rectangles (two triangles tiling an axis-aligned box with one colour and an unrotated texture
+// mapping — nearly every UI quad) are drawn with SDL's rectangle fill and copy, which the software
+// renderer does many times faster than rasterising triangles; everything else is geometry.
 //
 // Textures are uploaded on first use and kept per Texture id; a changed `version` re-uploads.
 // Entries of textures not drawn for a while are released at Present (a Texture's death is not
@@ -72,6 +77,9 @@ public:
   // Frames between texture cache sweeps, and how many frames an unused entry survives.
   static constexpr uint64_t kSweepEvery = 300;
   static constexpr uint64_t kKeepUnused = 600;
+  // Memory for stretched copies of textures (software renderer).
+  static constexpr size_t kScaledBudget = 48u << 20;
+  size_t prescaledCount() const { return m_scaled.size(); }
 
 private:
   struct CachedTexture {
@@ -84,6 +92,13 @@ private:
   void DropTextures();
   SDL_Texture* Upload(const Texture& t);
   void ApplyClip();
+  struct AxisQuadData {
+    const void* quad;  // the .cpp's AxisQuad
+  };
+  // Draws a matched rectangle with SDL's rectangle paths; false leaves it to the triangle path.
+  bool DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& quad);
+  // A copy of the texture's `src` pixels stretched to w × h, kept while it is drawn at that size.
+  SDL_Texture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h);
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned, off-screen only
@@ -94,6 +109,22 @@ private:
   bool m_clipEmpty = false;  // a clip with no area: nothing is drawn
   std::unordered_map<uint64_t, CachedTexture> m_textures;
   std::vector<SDL_Vertex> m_vertices;  // reused between draws: no allocation in steady state
+  std::vector<int> m_pendingIndices;
+  std::vector<uint8_t> m_upload;  // texture pixels converted for upload
+  struct ScaledKey {
+    uint64_t id;
+    uint32_t version;
+    int sx, sy, sw, sh, w, h;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledTexture {
+    ScaledKey key;
+    SDL_Texture* texture;
+    size_t bytes;
+    uint64_t lastUsed;
+  };
+  std::vector<ScaledTexture> m_scaled;
+  size_t m_scaledBytes = 0;
   uint64_t m_frame = 0;
 };
 

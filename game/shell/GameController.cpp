@@ -19,8 +19,8 @@
 #include "game/framework/TQSingleton.h"
 #include "game/shell/FrameManager.h"
 #include "game/shell/ResourcesManager.h"
-#include "game/shell/SdkSeam.h"
 #include "game/data/DataManage.h"
+#include "game/sdk/ChannelManager.h"
 #include "game/sdk/EXPluginSDKUtil.h"
 #include "game/sdk/EncryptKey.h"
 #include "game/sdk/SdkHost.h"
@@ -183,18 +183,13 @@ void GameController::_calculateScreenAdaptation() {
 }
 
 std::string GameController::ChannelConfigPath(const std::string& channelName) {
-  static const std::pair<const char*, const char*> kTable[] = {
-      {"appstore", "Config/ChannelAppStoreCfg"}, {"googleplay", "Config/ChannelGooglePlayCfg"},
-      {"taptap", "Config/ChannelTapTapCfg"},     {"oppo", "Config/ChannelOppoCfg"},
-      {"vivo", "Config/ChannelVivoCfg"},         {"m4399", "Config/ChannelM4399Cfg"},
-      {"m233", "Config/ChannelM233Cfg"},         {"review", "Config/ChannelReviewNoAdsCfg"},
-  };
-  for (const auto& [name, path] : kTable)
-    if (channelName == name) return path;
-  return "Config/ChannelDefualtCfg";
+  // One table for the whole game: the channel layer's.
+  return TQChannel::ChannelManager::ConfigPathFor(channelName);
 }
 
-void GameController::initChannel() { SdkSeam::ChannelInit(ChannelConfigPath(SdkSeam::ChannelName())); }
+void GameController::initChannel() {
+  TQChannel::ChannelManager::SP().Init(ChannelConfigPath(TQChannel::ChannelManager::ChannelName()));
+}
 
 // --- links --------------------------------------------------------------------------------------
 

@@ -38,7 +38,6 @@ bool HeadlessBackend::Resize(int width, int height) {
 
 bool HeadlessBackend::StepFrame() {
   if (!ok()) return false;
-  m_renderer->Clear(Color::black());
   m_runtime.RunFrame(kFrameSeconds);
   m_renderer->Present();
   return !m_runtime.quitRequested;

@@ -175,6 +175,19 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
       QueuePointer(PointerInput::Type::Move, 0, p.x, p.y);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+      }
+      const Vector2 p = WindowToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+      PointerInput in{PointerInput::Type::Scroll, 0, p};
+      in.scrollDelta = {dx, dy};
+      m_pendingPointers.push_back(in);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -238,7 +251,6 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
     dt = static_cast<double>(now - m_lastFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastFrameStart = now;
 
-  m_renderer->Clear(Color::black());
   m_runtime.RunFrame(dt);
   bool captured = true;
   if (capturePath) captured = m_renderer->SaveScreenshotPNG(*capturePath, error);

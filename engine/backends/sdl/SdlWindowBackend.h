@@ -23,7 +23,7 @@ class Runtime;
 // while Application::runInBackground is on).
 //
 // Input mapping:
-//  - mouse button 1 → pointer id 0; mouse moves → moves of id 0;
+//  - mouse button 1 → pointer id 0; mouse moves → moves of id 0; the wheel → scrolls at the mouse;
 //  - fingers → the first finger down (while the mouse button is up) is id 0 too, so code written
 //    for the mouse works with a touch screen; further fingers get ids 1, 2, …;
 //  - SDL's synthetic events (mouse made from touches, touches made from the mouse) are dropped:

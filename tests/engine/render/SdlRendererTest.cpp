@@ -73,9 +73,9 @@ TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
   EXPECT_EQ(renderer.cachedTextureCount(), 1u);
   EXPECT_EQ(At(30, 10), (Rgba{255, 255, 255, 255}));
 
-  // Pixels edited in place show only after the version changes.
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, {1, 0, 0, 1});
+  // Pixels edited behind the texture's back show only once its version changes.
+  SDL_Surface* surf = tex->surface();
+  SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 255, 0, 0, 255));
   Quad(tex.get(), 20, 0, 40, 20, Color::white());
   EXPECT_EQ(At(30, 10), (Rgba{255, 255, 255, 255}));
   tex->MarkChanged();
@@ -83,10 +83,18 @@ TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
   EXPECT_EQ(At(30, 10), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(renderer.cachedTextureCount(), 1u);
 
+  // New pixels of another size replace the upload.
+  SDL_Surface* bigger = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(bigger, nullptr, SDL_MapRGBA(bigger->format, 0, 0, 255, 255));
+  tex->Replace(bigger);
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+
   // Transparent texels leave what is underneath.
   auto clear = Texture::Create(2, 2, Color::clear());
   Quad(clear.get(), 0, 0, 40, 20, Color::white());
-  EXPECT_EQ(At(30, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(SdlRendererTest, UnusedTexturesLeaveTheCache) {
@@ -154,6 +162,87 @@ TEST_F(SdlRendererTest, ScreenshotIsAnOpaquePngOfTheTarget) {
   std::remove(path.c_str());
   EXPECT_FALSE(renderer.SaveScreenshotPNG("/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+// Left half red, right half blue.
+std::shared_ptr<Texture> TwoTone(int w, int h) {
+  auto t = Texture::Create(w, h, {1, 0, 0, 1});
+  SDL_Surface* s = t->surface();
+  SDL_Rect right{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  t->MarkChanged();
+  return t;
+}
+
+TEST_F(SdlRendererTest, RectanglesKeepTheirTextureMapping) {
+  auto tex = TwoTone(8, 8);
+  const Color w = Color::white();
+  auto quad = [&](float x0, float x1, float u0, float u1) {
+    const Vertex v[4] = {{{x0, 0}, w, {u0, 0}}, {{x1, 0}, w, {u1, 0}}, {{x1, 20}, w, {u1, 1}}, {{x0, 20}, w, {u0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
+  };
+  renderer.Clear(Color::black());
+  quad(0, 20, 1, 0);  // mirrored
+  EXPECT_EQ(At(3, 10), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(17, 10), (Rgba{255, 0, 0, 255}));
+  quad(20, 40, 0, 0.5f);  // the left half of the texture only
+  EXPECT_EQ(At(22, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(38, 10), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
+  auto tex = TwoTone(10, 10);
+  renderer.Clear(Color::black());
+  for (int frame = 0; frame < 3; ++frame) {
+    Quad(tex.get(), 0, 0, 40, 20, Color::white());
+    renderer.Present();
+  }
+  EXPECT_EQ(renderer.prescaledCount(), 1u);
+  EXPECT_EQ(At(5, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(35, 10), (Rgba{0, 0, 255, 255}));
+  // Tinted and half transparent over white: the tint still applies to the stretched copy.
+  renderer.Clear(Color::white());
+  Quad(tex.get(), 0, 0, 40, 20, {0, 1, 1, 0.5f});
+  const Rgba left = At(5, 10);
+  EXPECT_NEAR(left.r, 128, 2);
+  EXPECT_NEAR(left.g, 128, 2);
+  EXPECT_NEAR(left.b, 128, 2);
+  // A new version of the texture is stretched anew.
+  tex->MarkChanged();
+  Quad(tex.get(), 0, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.prescaledCount(), 2u);
+  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
+  EXPECT_EQ(renderer.prescaledCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, AnythingButARectangleIsRasterised) {
+  renderer.Clear(Color::black());
+  const Color g{0, 1, 0, 1};
+  // A diamond: two triangles that do not make an axis-aligned box.
+  const Vertex v[4] = {{{20, 0}, g, {}}, {{30, 10}, g, {}}, {{20, 20}, g, {}}, {{10, 10}, g, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  renderer.DrawTriangles(nullptr, v, 4, idx, 6);
+  EXPECT_EQ(At(20, 10), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(11, 1), (Rgba{0, 0, 0, 255}));
+  // Four corners but overlapping triangles (no shared diagonal) leave a corner bare, as drawn.
+  renderer.Clear(Color::black());
+  const Vertex r[4] = {{{0, 0}, g, {}}, {{20, 0}, g, {}}, {{20, 20}, g, {}}, {{0, 20}, g, {}}};
+  const int overlap[6] = {0, 1, 2, 1, 3, 0};  // they share the top edge, not a diagonal
+  renderer.DrawTriangles(nullptr, r, 4, overlap, 6);
+  EXPECT_EQ(At(15, 5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(3, 15), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(15, 18), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, PicturesOutsideTheClipCostNothing) {
+  auto tex = TwoTone(10, 10);
+  renderer.Clear(Color::black());
+  renderer.SetClip(Rect{0, 0, 10, 10});
+  Quad(tex.get(), 20, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.prescaledCount(), 0u);
+  renderer.SetClip(std::nullopt);
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(SdlRendererTest, ResizeKeepsWorking) {

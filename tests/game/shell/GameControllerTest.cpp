@@ -5,14 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "game/anim/ClickEffects.h"
 #include "engine/ui/Canvas.h"
 #include "game/data/UtilPath.h"
 #include "game/framework/TQEventManager.h"
 #include "game/framework/TQSchedule.h"
 #include "game/menu/MainFrame.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/SdkSeam.h"
+#include "game/sdk/ChannelManager.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {
@@ -48,24 +50,12 @@ TEST(GameControllerChannel, TableIsExactAndFallsBackToTheDefault) {
   for (const auto& [name, path] : cases) EXPECT_EQ(GameController::ChannelConfigPath(name), path) << name;
 }
 
-// The channel manager as the controller sees it at start-up.
-struct ChannelProbe {
-  static inline std::string name;
-  static inline std::vector<std::string> inits;
-  static std::string Name() { return name; }
-  static void Init(const std::string& path) { inits.push_back(path); }
-};
-
 TEST(GameControllerStartUp, RunsItsStepsAndOpensTheMenuOnTheFirstFrame) {
-  ChannelProbe::name = "no-such-store";
-  ChannelProbe::inits.clear();
-  SdkSeam::Install({&ChannelProbe::Name, &ChannelProbe::Init});
   World w(false, 1080, 1920);
   engine::Application::setTargetFrameRate(-1);
   engine::Application::setRunInBackground(false);
   engine::Application::setMultiTouchEnabled(true);
   w.Boot();
-  SdkSeam::Install({});
 
   GameController* gc = GameController::Instance();
   ASSERT_NE(gc, nullptr);
@@ -74,8 +64,7 @@ TEST(GameControllerStartUp, RunsItsStepsAndOpensTheMenuOnTheFirstFrame) {
   EXPECT_NE(Tanquil::TQEventManager::Existing(), nullptr);
   EXPECT_NE(Tanquil::TQSchedule::Existing(), nullptr);
   EXPECT_NEAR(gc->UIScale(), 640.f / 1080.f, 1e-5f);
-  // An unknown channel still initialises the channel manager, with the default configuration.
-  EXPECT_EQ(ChannelProbe::inits, std::vector<std::string>{"Config/ChannelDefualtCfg"});
+  EXPECT_NE(TQChannel::ChannelManager::Existing(), nullptr) << "the channel configuration is loaded";
   // A portrait screen is relatively taller than the reference: the scaler matches the width.
   EXPECT_EQ(w.canvas->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 0.f);
   // Nothing of the first frame has happened yet.
@@ -160,6 +149,55 @@ TEST(GameControllerFrame, BackKeyRunsEveryHandlerInOrder) {
   GameController::EscapeButtonMethod.remove(&FrameLog::Escape1);
   ASSERT_EQ(w.Run("key escape\nframes 1"), "");
   EXPECT_EQ(FrameLog::seen, (std::vector<std::string>{"escape 2"}));
+}
+
+void ExpectAt(ClickEffects* effect, engine::Vector2 local) {
+  const engine::Vector3 p = effect->transform()->localPosition();
+  EXPECT_NEAR(p.x, local.x, 1e-3f);
+  EXPECT_NEAR(p.y, local.y, 1e-3f);
+}
+
+// A press and release at a window point, as a finger would make it.
+void TapAt(World& w, engine::Vector2 window) {
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Down, 0, window});
+  w.Frames(1);
+  engine::InputState::Get().Push(engine::PointerInput{engine::PointerInput::Type::Up, 0, window});
+  w.Frames(1);
+}
+
+TEST(GameControllerTapEffect, PooledOverEffectsSurfacesOnlyWhileInputIsOn) {
+  World w;
+  w.Frames(2);
+  GameController* gc = GameController::Instance();
+  const engine::Vector2 onBackground{100, 100};  // the title screen's background, tagged "Effects"
+
+  gc->isInput = false;
+  TapAt(w, onBackground);
+  EXPECT_TRUE(gc->effects().empty());
+  gc->isInput = true;
+
+  TapAt(w, onBackground);
+  ASSERT_EQ(gc->effects().size(), 1u);
+  ClickEffects* first = gc->effects()[0].get();
+  EXPECT_EQ(first->gameObject()->parent(), w.canvas);
+  // At the tap, in the canvas's own units (one per pixel on the reference screen).
+  ExpectAt(first, {100 - 568, 320 - 100});
+
+  // How long the rings take is the effect's business; the pool goes by its flag alone.
+  first->isPlaying = false;  // still showing: the next tap makes a second one
+  TapAt(w, {900, 120});
+  ASSERT_EQ(gc->effects().size(), 2u);
+  ClickEffects* second = gc->effects()[1].get();
+
+  first->PlayEnd();
+  second->PlayEnd();
+  TapAt(w, {200, 150});  // both free: the first is reused
+  ASSERT_EQ(gc->effects().size(), 2u);
+  ExpectAt(first, {200 - 568, 320 - 150});
+  ExpectAt(second, {900 - 568, 320 - 120});
+
+  TapAt(w, {568 + 180, 320 + 220});  // the more-games button is not an "Effects" surface
+  EXPECT_EQ(gc->effects().size(), 2u);
 }
 
 TEST(GameControllerLinks, OtherGameOpensOnlyForAValidButtonNumber) {

@@ -170,7 +170,7 @@ TEST(NodeManagerNoFrame, APopupOpenedWithNoFrameOnShowStaysOutsideTheCanvas) {
 }
 
 TEST(BeginNodeClose, ClosesAtTheEndOfItsClipOrByItsButton) {
-  World w;
+  World w(true, 284, 160);  // twenty seconds of frames: a small screen keeps drawing them cheap
   w.Frames(2);
   BeginNode* intro = NodeManager::OpenNode<BeginNode>(true, true);
   ASSERT_NE(intro, nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 class TipManagerTest : public ::testing::Test {
 protected:
-  World w;
+  World w{true, 284, 160};  // seconds of frames: a small screen keeps drawing them cheap
   int sure = 0, cancel = 0;
   TipManager* tips = nullptr;
 

@@ -1,0 +1,117 @@
+#include "engine/automation/Demo.h"
+
+#include <cstdio>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+RR_REGISTER(DemoController)
+RR_REGISTER(DemoDraggable)
+RR_REGISTER(DemoZone)
+
+void DemoController::Bind(ClassBinder<DemoController>& b) {
+  b.field("clickButton", &DemoController::clickButton)
+      .field("resetButton", &DemoController::resetButton)
+      .field("clickCount", &DemoController::clickCount)
+      .field("toggle", &DemoController::toggle)
+      .field("toggleState", &DemoController::toggleState)
+      .field("slider", &DemoController::slider)
+      .field("sliderValue", &DemoController::sliderValue);
+}
+
+void DemoController::Start() {
+  if (Button* b = clickButton.get()) b->onClick.AddListener(this, &DemoController::OnClick);
+  if (Button* b = resetButton.get()) b->onClick.AddListener(this, &DemoController::OnReset);
+  if (Toggle* t = toggle.get()) t->onValueChanged.AddListener(this, &DemoController::OnToggle);
+  if (Slider* s = slider.get()) s->onValueChanged.AddListener(this, &DemoController::OnSlider);
+  Show();
+}
+
+void DemoController::OnDestroy() {
+  // The widgets may outlive this component within the frame; they must not call back into it.
+  if (Button* b = clickButton.get()) b->onClick.RemoveListener(this, &DemoController::OnClick);
+  if (Button* b = resetButton.get()) b->onClick.RemoveListener(this, &DemoController::OnReset);
+  if (Toggle* t = toggle.get()) t->onValueChanged.RemoveListener(this, &DemoController::OnToggle);
+  if (Slider* s = slider.get()) s->onValueChanged.RemoveListener(this, &DemoController::OnSlider);
+}
+
+void DemoController::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+}
+
+void DemoController::OnClick() {
+  ++m_clicks;
+  Show();
+}
+
+void DemoController::OnReset() {
+  m_clicks = 0;
+  Show();
+}
+
+void DemoController::OnToggle(bool) { Show(); }
+void DemoController::OnSlider(float) { Show(); }
+
+void DemoController::Show() {
+  if (Text* t = clickCount.get()) t->text = "Clicks: " + std::to_string(m_clicks);
+  if (Text* t = toggleState.get()) t->text = std::string("Toggle: ") + (toggle && toggle->isOn() ? "on" : "off");
+  if (Text* t = sliderValue.get()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Slider: %.2f", slider ? slider->value() : 0.f);
+    t->text = buf;
+  }
+}
+
+void DemoDraggable::Bind(ClassBinder<DemoDraggable>&) {}
+
+Vector3 DemoDraggable::PointerWorld(Vector2 screen) const {
+  return ViewFor(gameObject()).ScreenToWorld(Vector3{screen.x, screen.y, 0});
+}
+
+void DemoDraggable::OnBeginDrag(PointerEventData& e) {
+  m_dragging = true;
+  // Held where it was pressed, not where the drag threshold was crossed: the picture must not
+  // jump under the finger when the drag begins.
+  m_grab = transform()->position() - PointerWorld(e.pressPosition);
+  gameObject()->SetAsLastSibling();
+}
+
+void DemoDraggable::OnDrag(PointerEventData& e) {
+  if (!m_dragging) return;
+  transform()->setPosition(PointerWorld(e.position) + m_grab);
+}
+
+void DemoDraggable::OnEndDrag(PointerEventData&) { m_dragging = false; }
+
+void DemoZone::Bind(ClassBinder<DemoZone>& b) {
+  b.field("highlight", &DemoZone::highlight)
+      .field("state", &DemoZone::state)
+      .field("idleColor", &DemoZone::idleColor)
+      .field("litColor", &DemoZone::litColor);
+}
+
+void DemoZone::OnTriggerEnter2D(Collider2D*) {
+  ++m_inside;
+  Show();
+}
+
+void DemoZone::OnTriggerExit2D(Collider2D*) {
+  if (m_inside > 0) --m_inside;
+  Show();
+}
+
+void DemoZone::Show() {
+  if (Image* img = highlight.get()) img->color = m_inside > 0 ? litColor : idleColor;
+  if (Text* t = state.get()) t->text = m_inside > 0 ? "Zone: picture inside" : "Zone: empty";
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+# Runs of the real executable: options, smoke runs, the scripted demo, and the demo in a real
+# window under Xvfb (label "window"; skipped when xvfb-run, xauth or xdotool is missing).
+set(RR_APP_OUT ${CMAKE_BINARY_DIR}/test-output/app)
+set(RR_EXPECT ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-expect.cmake)
+set(RR_HEADLESS_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-output)
+
+function(rr_app_test name status)
+  cmake_parse_arguments(A "" "OUTPUT;LINES" "ARGS" ${ARGN})
+  set(defs -DSTATUS=${status})
+  if(DEFINED A_OUTPUT)
+    list(APPEND defs "-DOUTPUT=${A_OUTPUT}")
+  endif()
+  if(DEFINED A_LINES)
+    list(APPEND defs -DLINES=${A_LINES})
+  endif()
+  add_test(NAME app.${name}
+           COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-expect.cmake --
+                   $<TARGET_FILE:remote-riddles> ${A_ARGS})
+  set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app)
+endfunction()
+
+rr_app_test(help 0 OUTPUT "usage: remote-riddles.*--screenshot-dir DIR.*--version" ARGS --help)
+rr_app_test(version 0 OUTPUT "^remote-riddles [0-9]+\\.[0-9]+" ARGS --version)
+rr_app_test(bad_value 2 OUTPUT "^remote-riddles: option '--screen': expected WIDTHxHEIGHT" LINES 1
+            ARGS --screen 12)
+rr_app_test(unknown_option 2 OUTPUT "^remote-riddles: unknown option '--fly'" LINES 1 ARGS --headless --fly)
+rr_app_test(headless_frames 0
+            ARGS --headless --frames 30 --data-dir ${RR_APP_OUT}/smoke-data)
+rr_app_test(script_unreadable 2 OUTPUT "^script [^\n]*bad-quote.txt:1: unterminated quoted string" LINES 1
+            ARGS --headless --demo --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/bad-quote.txt)
+rr_app_test(script_failure 1 OUTPUT "script [^\n]*bad-command.txt:3: tap NoSuchButton: no object named 'NoSuchButton'"
+            ARGS --headless --demo --data-dir ${RR_APP_OUT}/bad-data
+                 --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/bad-command.txt)
+rr_app_test(demo_script 0
+            ARGS --headless --demo --data-dir ${RR_APP_OUT}/demo-data --screenshot-dir ${RR_APP_OUT}/demo
+                 --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/demo.txt)
+
+add_test(NAME window.demo_click
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/window-click.sh $<TARGET_FILE:remote-riddles>
+                 ${CMAKE_BINARY_DIR}/test-output/window ${PROJECT_SOURCE_DIR})
+set_tests_properties(window.demo_click PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 120
+                     ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")
