@@ -19,7 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/automation/Demo.h"
 #include "game/Version.h"
+#include "game/anim/TweenDemoPage.h"
 
 namespace {
 
@@ -71,8 +73,10 @@ int Run(const engine::LaunchOptions& o) {
   engine::Runtime runtime;
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.lang.empty()) engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(o.lang));
-  // The game fixes its own rate at start-up; this is the pace of the demo and the placeholder.
+  // The game fixes its own rate and background switch at start-up; these are the demo's and the
+  // placeholder's. A script driving the window must not stall when the window loses focus.
   engine::Application::setTargetFrameRate(60);
+  engine::Application::setRunInBackground(true);
 
   std::string error;
   std::unique_ptr<engine::FrameHost> host = MakeBackend(runtime, o, error);
@@ -85,6 +89,7 @@ int Run(const engine::LaunchOptions& o) {
 
   engine::SceneObject* canvas = engine::CreateStage(runtime);
   if (o.demo) {
+    engine::RegisterDemoPage("toolkit", &BuildTweenDemoPage);
     if (!engine::OpenDemo(canvas)) {
       std::fprintf(stderr, "%s: the demo could not be opened (see the log above)\n", kProgram);
       return kFailed;

@@ -4,5 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh debug
+# The plug-in thread stress test once more under ThreadSanitizer: only its own small target
+# (tests/tsan.cmake); the debug test run below runs it as tsan.PluginThreadStress.
+if [ ! -f build/tsan/build.ninja ]; then
+  cmake --preset tsan >/dev/null
+fi
+cmake --build --preset tsan --target rr_tsan_stress -j "${RR_JOBS:-$(nproc)}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest --preset debug -j "${RR_JOBS:-$(nproc)}"

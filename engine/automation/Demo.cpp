@@ -14,6 +14,26 @@
 
 namespace engine {
 
+namespace {
+struct DemoPage {
+  std::string title;
+  DemoPageBuilder build;
+};
+std::vector<DemoPage>& Pages() {
+  static std::vector<DemoPage> pages;
+  return pages;
+}
+}  // namespace
+
+void RegisterDemoPage(const std::string& title, DemoPageBuilder build) {
+  for (DemoPage& p : Pages())
+    if (p.title == title) {
+      p.build = build;
+      return;
+    }
+  Pages().push_back({title, build});
+}
+
 RR_REGISTER(DemoController)
 RR_REGISTER(DemoDraggable)
 RR_REGISTER(DemoZone)
@@ -25,7 +45,9 @@ void DemoController::Bind(ClassBinder<DemoController>& b) {
       .field("toggle", &DemoController::toggle)
       .field("toggleState", &DemoController::toggleState)
       .field("slider", &DemoController::slider)
-      .field("sliderValue", &DemoController::sliderValue);
+      .field("sliderValue", &DemoController::sliderValue)
+      .field("pageButton", &DemoController::pageButton)
+      .field("widgetPage", &DemoController::widgetPage);
 }
 
 void DemoController::Start() {
@@ -33,7 +55,28 @@ void DemoController::Start() {
   if (Button* b = resetButton.get()) b->onClick.AddListener(this, &DemoController::OnReset);
   if (Toggle* t = toggle.get()) t->onValueChanged.AddListener(this, &DemoController::OnToggle);
   if (Slider* s = slider.get()) s->onValueChanged.AddListener(this, &DemoController::OnSlider);
+  if (Button* b = pageButton.get()) {
+    b->onClick.AddListener(this, &DemoController::OnNextPage);
+    b->gameObject()->SetActive(!Pages().empty());
+  }
+  m_pages.assign(Pages().size() + 1, nullptr);
+  m_pages[0] = widgetPage;
   Show();
+}
+
+void DemoController::OnNextPage() { ShowPage((m_page + 1) % static_cast<int>(m_pages.size())); }
+
+void DemoController::ShowPage(int index) {
+  if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (SceneObject* p = m_pages[i].get()) p->SetActive(static_cast<int>(i) == index);
+  if (index > 0 && !m_pages[static_cast<size_t>(index)]) {
+    const DemoPage& page = Pages()[static_cast<size_t>(index - 1)];
+    m_pages[static_cast<size_t>(index)] = page.build ? page.build(gameObject()) : nullptr;
+  }
+  m_page = index;
+  // The page button stays above whatever the page draws.
+  if (Button* b = pageButton.get()) b->gameObject()->SetAsLastSibling();
 }
 
 void DemoController::OnDestroy() {
@@ -42,6 +85,7 @@ void DemoController::OnDestroy() {
   if (Button* b = resetButton.get()) b->onClick.RemoveListener(this, &DemoController::OnReset);
   if (Toggle* t = toggle.get()) t->onValueChanged.RemoveListener(this, &DemoController::OnToggle);
   if (Slider* s = slider.get()) s->onValueChanged.RemoveListener(this, &DemoController::OnSlider);
+  if (Button* b = pageButton.get()) b->onClick.RemoveListener(this, &DemoController::OnNextPage);
 }
 
 void DemoController::Update() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -19,11 +22,20 @@ class Toggle;
 // that show what they did, so the window and the automation can be tried before any game screen
 // exists.
 
-// Counts clicks into a text, resets the count, shows the toggle's and the slider's state; Escape
-// quits.
+// Builds one more page of the demo under `parent` (stretched over it) and returns its root.
+using DemoPageBuilder = SceneObject* (*)(SceneObject* parent);
+// Adds a page that the demo's "Next page" button cycles to after the widgets (built on first
+// show). Process-wide; the app registers the pages the game library offers. Same title again:
+// replaced.
+void RegisterDemoPage(const std::string& title, DemoPageBuilder build);
+
+// Counts clicks into a text, resets the count, shows the toggle's and the slider's state; the
+// page button cycles through the registered pages; Escape quits.
 class DemoController : public Component {
   RR_COMPONENT(DemoController)
 public:
+  Ref<Button> pageButton;
+  Ref<SceneObject> widgetPage;
   Ref<Button> clickButton;
   Ref<Button> resetButton;
   Ref<Text> clickCount;
@@ -33,6 +45,9 @@ public:
   Ref<Text> sliderValue;
 
   int clicks() const { return m_clicks; }
+  // 0: the widgets; then the registered pages in order.
+  int page() const { return m_page; }
+  void ShowPage(int index);
 
   void Start() override;
   void Update() override;
@@ -43,8 +58,11 @@ private:
   void OnReset();
   void OnToggle(bool on);
   void OnSlider(float value);
+  void OnNextPage();
   void Show();
   int m_clicks = 0;
+  int m_page = 0;
+  std::vector<Ref<SceneObject>> m_pages;  // built pages; [0] the widgets
 };
 
 // Follows the pointer while dragged, and comes to the top of its siblings when picked up.

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;     // without the leading dashes
   const char* valueName;  // nullptr: a switch
   const char* help;
@@ -33,8 +33,8 @@ bool SafeName(const std::string& s) {
   });
 }
 
-const std::vector<OptionSpec>& Specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDef>& Options() {
+  static const std::vector<OptionDef> defs = {
       {"headless", nullptr, "run without a window or sound device, on a virtual clock (1/60 s per frame)",
        [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }},
       {"data-dir", "DIR", "keep saves and settings in DIR instead of the persistent data folder",
@@ -109,7 +109,7 @@ const std::vector<OptionSpec>& Specs() {
       {"version", nullptr, "show the version and exit",
        [](LaunchOptions& o, const std::string&) { o.version = true; return std::string(); }},
   };
-  return specs;
+  return defs;
 }
 
 }  // namespace
@@ -140,14 +140,14 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       name.resize(eq);
       inlineValue = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : Specs())
-      if (name == s.name) spec = &s;
-    if (!spec) {
+    const OptionDef* opt = nullptr;
+    for (const OptionDef& s : Options())
+      if (name == s.name) opt = &s;
+    if (!opt) {
       r.error = "unknown option '--" + name + "' (see --help)";
       return r;
     }
-    if (!spec->valueName) {
+    if (!opt->valueName) {
       if (inlineValue) {
         r.error = "option '--" + name + "' takes no value";
         return r;
@@ -156,12 +156,12 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       // A following "--something" is the next option, not this one's value: "--script --headless"
       // is a missing value, not a script named "--headless".
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        r.error = "option '--" + name + "' needs a value (" + spec->valueName + ")";
+        r.error = "option '--" + name + "' needs a value (" + opt->valueName + ")";
         return r;
       }
       value = args[++i];
     }
-    if (std::string why = spec->apply(r.options, value); !why.empty()) {
+    if (std::string why = opt->apply(r.options, value); !why.empty()) {
       r.error = "option '--" + name + "': " + why;
       return r;
     }
@@ -180,13 +180,13 @@ LaunchParse ParseLaunchOptions(int argc, char** argv) {
 std::string LaunchOptionsHelp(const std::string& program) {
   std::string out = "usage: " + program + " [options]\n\noptions:\n";
   size_t width = 0;
-  auto left = [](const OptionSpec& s) {
+  auto left = [](const OptionDef& s) {
     std::string l = std::string("  --") + s.name;
     if (s.valueName) l += std::string(" ") + s.valueName;
     return l;
   };
-  for (const OptionSpec& s : Specs()) width = std::max(width, left(s).size());
-  for (const OptionSpec& s : Specs()) {
+  for (const OptionDef& s : Options()) width = std::max(width, left(s).size());
+  for (const OptionDef& s : Options()) {
     std::string l = left(s);
     l.resize(width + 2, ' ');
     out += l + s.help + "\n";

@@ -124,7 +124,7 @@ Registry::Registry() {
     // wait needs at 60 frames per second have gone by.
     const int64_t limit = static_cast<int64_t>(*s * 60.0 * 20.0) + 600;
     std::string why;
-    for (int64_t i = 0; clock.time < target - 1e-6; ++i) {
+    for (int64_t i = 0; clock.time < target - 1e-6 && !c.runner.stopped(); ++i) {
       if (i >= limit)
         return CommandResult::Fail("game time stands still at " + Fmt(clock.time) + " s (time scale " +
                                    Fmt(clock.timeScale) + ")");
@@ -257,6 +257,7 @@ Registry::Registry() {
     for (;;) {
       CommandResult r = e->handler(inner);
       if (r.ok()) return r;
+      if (c.runner.stopped()) return CommandResult::Fail("the program quit while waiting: " + r.failure);
       if (clock.realtimeSinceStartup >= deadline)
         return CommandResult::Fail("still after " + Fmt(*timeout) + " s: " + r.failure);
       std::string why;
@@ -365,7 +366,7 @@ bool ScriptRunner::Run(const Script& script) {
       return false;
     }
     if (m_stopped && i + 1 < script.commands.size()) {
-      Fail(script, cmd, "the program quit here, before the script's end");
+      Fail(script, cmd, "the program quit at frame " + std::to_string(m_quitFrame) + ", before the script's end");
       m_script = nullptr;
       return false;
     }
@@ -375,21 +376,15 @@ bool ScriptRunner::Run(const Script& script) {
 }
 
 bool ScriptRunner::Frames(int n, std::string& why) {
-  for (int i = 0; i < n; ++i) {
-    if (m_stopped) {
-      why = "the program has quit";
-      return false;
-    }
+  (void)why;
+  // Once the program has quit, the rest of the command's frames are skipped: quitting is a fine
+  // way for a script's last command to end (a back key that closes the game); Run fails the
+  // script if more commands follow.
+  for (int i = 0; i < n && !m_stopped; ++i)
     if (!m_host.StepFrame()) {
       m_stopped = true;
-      // Quitting in the last frame a command asked for completes the command; Run decides
-      // whether the script still had work to do.
-      if (i + 1 < n) {
-        why = "the program quit after frame " + std::to_string(Runtime::Current().clock().frameCount);
-        return false;
-      }
+      m_quitFrame = Runtime::Current().clock().frameCount;
     }
-  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,11 @@ public:
   // --- helpers for handlers ----------------------------------------------------------------------
   FrameHost& host() { return m_host; }
   int dragSteps() const { return m_options.dragSteps; }
-  // Runs n frames; false (with `why`) when the program stopped on the way.
+  // Runs n frames (fewer if the program quits on the way: see stopped()). Always true today;
+  // `why` is kept for hosts that can fail a frame.
   bool Frames(int n, std::string& why);
+  // The program has quit (window closed, Application::Quit); no more frames will run.
+  bool stopped() const { return m_stopped; }
   // The object at PATH whether active or not; nullptr with `why` when there is none.
   SceneObject* Find(const std::string& path, std::string& why);
   // The object at PATH, which must be active in the hierarchy.
@@ -111,6 +115,7 @@ private:
   std::string m_failure;
   const Script* m_script = nullptr;
   bool m_stopped = false;
+  int64_t m_quitFrame = 0;
 };
 
 }  // namespace engine

@@ -124,23 +124,13 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame, double scaledNow, 
   }
 }
 
-void RoutineScheduler::RunTimed(double scaledNow, double realNow) {
-  m_running = true;
-  const int64_t frame = C().frameCount;
-  for (size_t i = 0; i < m_live.size(); ++i) {
-    Entry& e = m_live[i];
-    if (!e.handle) continue;
-    if (!e.owner) {
-      Kill(e);
-      continue;
-    }
-    if (Ready(e, false, scaledNow, realNow, frame)) Step(m_live[i]);
-  }
-  m_running = false;
-  Sweep();
-}
+void RoutineScheduler::RunTimed(double scaledNow, double realNow) { RunPass(false, scaledNow, realNow); }
 
-void RoutineScheduler::RunEndOfFrame() {
+void RoutineScheduler::RunEndOfFrame() { RunPass(true, 0, 0); }
+
+void RoutineScheduler::RunPass(bool endOfFrame, double scaledNow, double realNow) {
+  // Routines started during the pass wait in m_incoming, so m_live neither grows nor moves while
+  // it is walked; stopped ones keep their slot (null handle) until the sweep.
   m_running = true;
   const int64_t frame = C().frameCount;
   for (size_t i = 0; i < m_live.size(); ++i) {
@@ -150,7 +140,7 @@ void RoutineScheduler::RunEndOfFrame() {
       Kill(e);
       continue;
     }
-    if (Ready(e, true, 0, 0, frame)) Step(m_live[i]);
+    if (Ready(e, endOfFrame, scaledNow, realNow, frame)) Step(e);
   }
   m_running = false;
   Sweep();

@@ -118,6 +118,7 @@ private:
   // Resumes a routine once; afterwards its handle is null when it finished or was stopped.
   void Step(Entry& e);
   bool Ready(const Entry& e, bool endOfFrame, double scaledNow, double realNow, int64_t frame) const;
+  void RunPass(bool endOfFrame, double scaledNow, double realNow);
   void Sweep();
   void Kill(Entry& e);
   std::vector<uint64_t> m_executing;  // ids being resumed right now (innermost last)

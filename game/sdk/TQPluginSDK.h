@@ -108,7 +108,8 @@ public:
   static void ADSListener(ITQADSListener* listener);
   // Calls `call` with the listener, if there is one, while holding the listener slot, so that the
   // listener cannot be removed and destroyed during the call. Safe from any thread; `call` must be
-  // short and must not install or remove listeners.
+  // short, and must neither install or remove listeners nor call into the plug-in (a plug-in that
+  // reports from its own thread and waits for it would then wait forever).
   static void ForwardToListener(const std::function<void(ITQADSListener&)>& call);
 };
 

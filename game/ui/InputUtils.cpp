@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "game/shell/FrameManager.h"
 #include "game/ui/UIHooks.h"
 
 namespace {
@@ -40,7 +41,9 @@ bool TouchAt(int index, engine::Touch& out) {
 }  // namespace
 
 std::optional<std::string> InputUtils::PointerUITag() {
-  engine::SceneObject* canvas = engine::Runtime::Current().FindRoot("Canvas");
+  // The frame manager's own object is the root canvas; before it exists, the root of that name.
+  FrameManager* fm = FrameManager::Instance();
+  engine::SceneObject* canvas = fm ? fm->gameObject() : engine::Runtime::Current().FindRoot("Canvas");
   auto* raycaster = canvas ? canvas->GetComponent<engine::GraphicRaycaster>() : nullptr;
   if (!raycaster) return std::nullopt;
   auto& hits = Hits();

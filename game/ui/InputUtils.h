@@ -12,8 +12,8 @@ class Canvas;
 
 class InputUtils {
 public:
-  // Tag of the top-most UI object under the mouse on the root canvas "Canvas" (through its
-  // raycaster); nullopt when nothing is hit there or there is no such canvas.
+  // Tag of the top-most UI object under the mouse on the root canvas (the frame manager's object
+  // "Canvas"), through its raycaster; nullopt when nothing is hit there or there is no such canvas.
   static std::optional<std::string> PointerUITag();
 
   // Whether the mouse pointer / the touch with that finger id is over a UI object.

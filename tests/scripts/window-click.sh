@@ -29,6 +29,8 @@ fail() {
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# Sanitizer builds: D-Bus (loaded by SDL's X11 driver) keeps a buffer until exit.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$src/tests/scripts/lsan.supp"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$out}"
 
 "$app" --demo --renderer software --data-dir "$out/data" --screenshot-dir "$out" \

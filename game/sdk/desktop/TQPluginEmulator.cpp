@@ -103,6 +103,7 @@ private:
     d.msg = msg;
     d.ok = ok;
     d.close = close;
+    TQPluginEmulatorView::Ensure();  // the dialog needs somewhere to show
     auto idHolder = std::make_shared<int32_t>(0);
     d.answer = [idHolder](bool yes) { AnswerByMessage(*idHolder, yes); };
     *idHolder = EmulatedDialogs::SP().Show(std::move(d));
@@ -163,14 +164,14 @@ TQPluginEmulator::~TQPluginEmulator() {
   }
   m_jobsCv.notify_all();
   m_worker.join();
-  if (engine::Object* d = m_driver.get()) engine::Destroy(d);
+  // The view stays: it also shows the dialog plug-in's boxes, and it copes without an emulator.
 }
 
 TQPluginEmulator* TQPluginEmulator::Current() { return dynamic_cast<TQPluginEmulator*>(TQPluginSDKMgr::System()); }
 
 void TQPluginEmulator::EnsureDriver() {
   if (m_driver) return;
-  m_driver = TQPluginEmulatorView::Create();
+  m_driver = TQPluginEmulatorView::Ensure();
 }
 
 void TQPluginEmulator::InitADS(const std::string&, float scaleFactor) {

@@ -1,12 +1,24 @@
 #pragma once
-// The emulator's scene object "TQPluginEmulator": it steps the emulator every frame and shows
-// what the plug-in would show on a phone, as overlays above everything else.
+// The emulator's scene object "TQPluginEmulator": a root canvas drawn above every other (highest
+// sorting order) on which the plug-in's ads and dialogs appear, the way a phone's plug-in lays its
+// own views over the game. It also steps the emulator every frame.
+//
+// Its canvas has one unit per screen pixel, so the plug-in's pixel positions map straight onto it;
+// ad sizes are game-canvas units times the ads' scale factor. Objects, for scripts and tests:
+//   Banner, Rect                   labelled rectangles; they do not take taps
+//   Interstitial/AdClose           full-screen; closes with the button or after 5 s
+//   RewardedVideo/Progress, /Countdown, /AdSkip
+//   Dialog/Title, /Message, /DialogOK, /DialogClose
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 class SceneObject;
-}
+class Image;
+class Text;
+class Button;
+}  // namespace engine
 
 namespace TQPluginSDK {
 
@@ -14,10 +26,30 @@ class TQPluginEmulatorView : public engine::Component {
   RR_COMPONENT(TQPluginEmulatorView)
 
 public:
-  // The root object "TQPluginEmulator" with this component.
-  static engine::SceneObject* Create();
+  static constexpr int kSortingOrder = 30000;
 
+  // The root object "TQPluginEmulator" with this view, made once per Runtime.
+  static engine::SceneObject* Ensure();
+
+  void Awake() override;
   void Update() override;
+  // After the game's own work, so that what shows matches this frame's state.
+  void LateUpdate() override;
+  int ExecutionOrder() const override { return 900; }
+
+  void OnAdClose();
+  void OnAdSkip();
+  void OnDialogOK();
+  void OnDialogClose();
+
+private:
+  void Build();
+  void Sync();
+
+  engine::Ref<engine::SceneObject> m_banner, m_rect, m_interstitial, m_video, m_dialog;
+  engine::Ref<engine::Image> m_progress;
+  engine::Ref<engine::Text> m_countdown, m_dialogTitle, m_dialogMessage, m_okLabel, m_closeLabel;
+  engine::Ref<engine::SceneObject> m_okButton;
 };
 
 }  // namespace TQPluginSDK

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/anim/TweenDemoPage.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,7 @@ TEST(DemoScript, DrivesEveryWidgetHeadless) {
   const fs::path out = fs::temp_directory_path() / ("rr_demo_" + std::to_string(::getpid()));
   Runtime rt;
   HeadlessBackend backend(rt);
+  RegisterDemoPage("toolkit", &BuildTweenDemoPage);
   SceneObject* demo = OpenDemo(CreateStage(rt));
   ASSERT_NE(demo, nullptr);
   ScriptParse parsed = LoadScript(RR_SOURCE_DIR "/tests/scripts/demo.txt");
@@ -41,11 +43,15 @@ TEST(DemoScript, DrivesEveryWidgetHeadless) {
   ASSERT_TRUE(runner.Run(parsed.script)) << runner.failure();
 
   EXPECT_EQ(demo->GetComponent<DemoController>()->clicks(), 1);
-  EXPECT_EQ(demo->Find("Zone")->GetComponent<DemoZone>()->overlapping(), 1) << "the picture was left in the zone";
-  auto* scroll = demo->Find("ScrollView")->GetComponent<ScrollRect>();
+  EXPECT_EQ(demo->GetComponent<DemoController>()->page(), 0);
+  SceneObject* zone = demo->Find("Widgets/Zone");
+  SceneObject* list = demo->Find("Widgets/ScrollView");
+  ASSERT_TRUE(zone && list);
+  EXPECT_EQ(zone->GetComponent<DemoZone>()->overlapping(), 1) << "the picture was left in the zone";
+  auto* scroll = list->GetComponent<ScrollRect>();
   EXPECT_LT(scroll->verticalNormalizedPosition(), 0.9f) << "the list scrolled down from the top";
   // The mask clips entries scrolled out of the viewport, but they stay in the scene.
-  EXPECT_TRUE(demo->Find("ScrollView/Viewport/Content/Entry_1")->activeInHierarchy());
+  EXPECT_TRUE(list->Find("Viewport/Content/Entry_1")->activeInHierarchy());
 
   ASSERT_TRUE(fs::exists(out / "demo.png"));
   std::ifstream in(out / "demo.json");

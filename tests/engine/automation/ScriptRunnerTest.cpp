@@ -247,19 +247,33 @@ TEST_F(ScriptRunnerTest, KeyEscapeIsOneFrameDown) {
   EXPECT_EQ(recorder->escapeFrames, (std::vector<int64_t>{1}));
 }
 
-TEST_F(ScriptRunnerTest, QuittingBeforeTheEndFailsQuittingAtTheEndDoesNot) {
+TEST_F(ScriptRunnerTest, QuittingBeforeTheEndFailsQuittingInTheLastCommandDoesNot) {
   AtFrame* at = canvas->AddComponent<AtFrame>();
-  at->frame = 2;
   at->action = [] { Application::Quit(); };
-  EXPECT_TRUE(Run("frames 2\n")) << failure;
-  runtime.quitRequested = false;
-  at->frame = 4;
-  EXPECT_FALSE(Run("frames 1\nframes 1\nframes 1\n"));
-  EXPECT_EQ(failure, "script t.txt:2: frames 1: the program quit here, before the script's end");
-  runtime.quitRequested = false;
-  at->frame = 7;
-  EXPECT_FALSE(Run("frames 10\n"));
-  EXPECT_EQ(failure, "script t.txt:1: frames 10: the program quit after frame 7");
+  struct Case {
+    int64_t quitAt;
+    const char* script;
+    const char* failure;  // how the failure line begins; nullptr: the script passes
+  } cases[] = {
+      {2, "frames 2\n", nullptr},
+      {7, "frames 10\n", nullptr},
+      {1, "key escape\n", nullptr},  // the back key closes the program in its first frame
+      {1, "wait 5\n", nullptr},
+      {4, "frames 1\nframes 5\nframes 1\n",
+       "script t.txt:2: frames 5: the program quit at frame "},
+      {1, "await active Nobody 5\n", "script t.txt:1: await active Nobody 5: the program quit while waiting: no object named 'Nobody'"},
+  };
+  for (const Case& c : cases) {
+    runtime.quitRequested = false;
+    at->frame = Time::frameCount() + c.quitAt;
+    const bool ok = Run(c.script);
+    if (c.failure) {
+      EXPECT_FALSE(ok) << c.script;
+      EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+    } else {
+      EXPECT_TRUE(ok) << c.script << ": " << failure;
+    }
+  }
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotAndDumpGoToTheScreenshotFolder) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("game/anim/CommonAnimation.h")
 #include "engine/assets/AssetDatabase.h"
 #include "game/anim/CommonAnimation.h"
 #include "game/shell/FrameManager.h"
@@ -120,13 +119,13 @@ TEST_F(ClickEffectsTest, TheEffectNeverTakesTheTap) {
   EXPECT_EQ(clicks, 1);
 }
 
-// The game controller's pool over a full-screen "Effects" surface, tapped for real.
+// The game controller's pool with the real rings: whether an effect may be taken is decided by
+// its rings' timing alone (the controller's own choice is tested with the shell).
 class ClickEffectsPoolTest : public ClickEffectsTest {
 protected:
   ClickEffectsPoolTest() {
     canvas->AddComponent<FrameManager>()->canvas = canvas->GetComponent<engine::Canvas>();
     MakeImage(canvas, "Back", {0, 0}, {1136, 640})->gameObject()->tag = "Effects";
-    button = MakeImage(canvas, "btn", {400, 200}, {100, 100})->gameObject();
     controller = rt.CreateRoot("GameController")->AddComponent<GameController>();
     Frame();
   }
@@ -136,7 +135,6 @@ protected:
     return out;
   }
   GameController* controller = nullptr;
-  SceneObject* button = nullptr;
 };
 
 TEST_F(ClickEffectsPoolTest, QuickTapsTakeFreshEffectsAndAFreedOneIsReused) {
@@ -149,31 +147,13 @@ TEST_F(ClickEffectsPoolTest, QuickTapsTakeFreshEffectsAndAFreedOneIsReused) {
     EXPECT_FALSE(e->isPlaying);
     EXPECT_TRUE(e->gameObject()->activeSelf());
   }
-  // Where the taps were, in canvas units from the centre.
-  const engine::Vector3 p = pool[1]->transform()->localPosition();
-  EXPECT_NEAR(p.x, 300 - 568, 0.5);
-  EXPECT_NEAR(p.y, 320 - 300, 0.5);
-
   ASSERT_GT(FramesUntil([&] { return pool[0]->isPlaying && pool[1]->isPlaying && pool[2]->isPlaying; }), 0);
   Tap({700, 400});
   EXPECT_EQ(Pool(), pool);  // no new effect: the first free one
   EXPECT_FALSE(pool[0]->isPlaying);
   EXPECT_TRUE(pool[1]->isPlaying);
-
-  // Not on an "Effects" surface (a button), or with input off: no effect.
-  ASSERT_GT(FramesUntil([&] { return pool[0]->isPlaying; }), 0);
-  Tap(WindowOf(button));
-  controller->isInput = false;
-  Tap({100, 100});
-  for (ClickEffects* e : pool) EXPECT_TRUE(e->isPlaying);
+  EXPECT_TRUE(pool[0]->gameObject()->activeSelf());
 }
 
 }  // namespace
 
-#else
-
-TEST(ClickEffectsTest, NeedsTheAnimationComponent) {
-  GTEST_SKIP() << "the rings are driven by CommonAnimation, which is not in this build yet";
-}
-
-#endif

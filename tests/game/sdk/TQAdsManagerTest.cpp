@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Camera.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
 using namespace TQPluginSDK;
@@ -214,6 +216,11 @@ TEST_F(TQAdsManagerTest, BannerAtAScenePositionGoesToTopLeftPixels) {
   EXPECT_EQ(TQPluginSDKUtils::GetCustomBannerPosition({100, 50, 0}, nullptr), (TQIntPair{100, 670}));
   EXPECT_EQ(TQPluginSDKUtils::ScreenToPluginPosition({99.9f, 50.5f, 0}, 720), (TQIntPair{99, 669}));
   EXPECT_EQ(TQPluginSDKUtils::ScreenToPluginPosition({-0.5f, 1e20f, 0}, 720), (TQIntPair{0, INT32_MIN}));
+
+  // Through a camera, a world position goes to its screen pixel first (world 1 unit = 72 px here).
+  auto* cam = rt.CreateRoot("Main Camera")->AddComponent<engine::Camera>();
+  EXPECT_EQ(TQPluginSDKUtils::GetCustomBannerPosition({0, 0, 0}, cam), (TQIntPair{640, 360}));
+  EXPECT_EQ(TQPluginSDKUtils::GetCustomBannerPosition({1, 0, 7}, cam), (TQIntPair{712, 360}));
 
   InitGameUnits();
   sys->log.clear();

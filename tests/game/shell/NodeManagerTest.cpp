@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "game/play/LevelFrame.h"
 #include "game/shell/BeginNode.h"
 #include "game/shell/FrameManager.h"
 #include "game/shell/GuideNode.h"
+#include "game/shell/ShowNode.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {
@@ -194,6 +199,34 @@ TEST(GuideNodeClose, ItsButtonAndItsParameterlessCloseHideIt) {
   NodeManager::OpenNode<GuideNode>(false, true);
   static_cast<BehaviorWrapper*>(guide)->Close();
   EXPECT_FALSE(guide->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST(ShowNodeIcon, ShowsAGoodsPictureAtItsSizeAndKeepsTheOldOneWhenMissing) {
+  fs::path assets = FreshDir("goods");
+  fs::create_directories(assets / "Sprites/Goods");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 48, 24, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(IMG_SavePNG(png, (assets / "Sprites/Goods/d_test.png").c_str()), 0);
+  SDL_FreeSurface(png);
+  World w(false);
+  engine::AssetDatabase::Current().SetRoots({assets});
+
+  engine::SceneObject* go = w.canvas->CreateChild("ShowNode");
+  engine::Image* icon = go->CreateChild("icon")->AddComponent<engine::Image>();
+  auto* node = go->AddComponent<ShowNode>();
+  node->icon = icon;
+  node->SetIcon("d_test");
+  ASSERT_TRUE(icon->sprite);
+  EXPECT_EQ(icon->sprite->name, "d_test");
+  EXPECT_EQ(icon->rectTransform()->sizeDelta, engine::Vector2(48, 24));
+  node->SetIcon("d_missing");
+  EXPECT_EQ(icon->sprite->name, "d_test");
+  fs::remove_all(assets);
 }
 
 }  // namespace
