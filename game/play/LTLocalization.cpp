@@ -105,6 +105,7 @@ const std::vector<LTLocalizationData>& LTLocalization::Table() { return Loaded()
 void LTLocalization::Reload() {
   LocalizationState& s = State();
   s.loaded = false;
+  s.languageSet = false;
   s.table.clear();
   s.used = nullptr;
 }

@@ -29,7 +29,8 @@ public:
   static void SetLanguage(const std::string& code);
   // Every column of the table (loading it if needed), in header order.
   static const std::vector<LTLocalizationData>& Table();
-  // Forgets the loaded table; the next lookup reads the asset again.
+  // Forgets the loaded table and any language set by hand; the next lookup reads the asset again
+  // and takes the device's language.
   static void Reload();
 
   // Rows of comma-separated text: fields split at commas and records at line breaks (\n, \r\n or

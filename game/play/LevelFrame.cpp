@@ -1,12 +1,25 @@
 #include "game/play/LevelFrame.h"
 
 #include <charconv>
+#include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/anim/CommonAnimation.h"
+#include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/menu/MainFrame.h"
+#include "game/play/MenuFrame.h"
+#include "game/play/MenuMovePanel.h"
+#include "game/play/OverNode.h"
 #include "game/shell/FrameManager.h"
+#include "game/shell/GameController.h"
+#include "game/shell/NodeManager.h"
+#include "game/shell/ResourcesManager.h"
+#include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"
+#include "game/ui/UIUtils.h"
 
 RR_REGISTER(LevelFrame)
 
@@ -15,7 +28,8 @@ void LevelFrame::Bind(engine::ClassBinder<LevelFrame>& b) {
       .field("isMove", &LevelFrame::isMove)
       .field("moveTime", &LevelFrame::moveTime)
       .field("backBtn", &LevelFrame::backBtn)
-      .field("levelLabel", &LevelFrame::levelLabel);
+      .field("levelLabel", &LevelFrame::levelLabel)
+      .method("BackInit", &LevelFrame::BackInit);
 }
 
 int LevelFrame::LevelFromName(const std::string& frameName) {
@@ -30,12 +44,51 @@ int LevelFrame::LevelFromName(const std::string& frameName) {
 
 int LevelFrame::GetLevel() const { return LevelFromName(gameObject()->name()); }
 
+std::vector<float> LevelFrame::PanStops(float w, bool& pans) {
+  if (w > 1605 && w <= 3210) {
+    pans = true;
+    return {1128, 375, -375, -1128};
+  }
+  if (w > 1600) {
+    pans = true;
+    return {375, -375};
+  }
+  // Exactly 1600 falls in no row: no stop at all (level assets use widths in the rows).
+  pans = false;
+  if (w < 1600) return {0};
+  return {};
+}
+
 void LevelFrame::Open() {
   Frame::Open();
-  back = gameObject()->Find("Back");
-  mask = gameObject()->Find("Mask");
+  engine::SceneObject* go = gameObject();
+  back = go->Find("Back");
+  mask = go->Find("Mask");
+
+  bool pans = false;
+  float width = 0;
+  if (engine::SceneObject* b = back.get(); b && b->rectTransform()) width = b->rectTransform()->rect().width;
+  else Debug::LogError("[ERROR] LevelFrame: " + go->name() + " has no Back");
+  for (float stop : PanStops(width, pans)) moveList.push_back(stop);
+  isMove = pans;
+
+  // The HUD outlives a level switch: the new level is opened before the old one's destruction
+  // takes effect, so the HUD (still a child of the old level) can be moved over here.
+  if (MenuFrame* hud = MenuFrame::Instance()) {
+    UIUtils::AttachAndReset(hud->gameObject(), go, nullptr);
+    hud->Sync();
+  } else if (engine::SceneObject* hudGo = ResourcesManager::Instance().GetSceneObject("Frames/MenuFrame", "MenuFrame", nullptr)) {
+    UIUtils::AttachAndReset(hudGo, go, nullptr);
+    if (MenuFrame* created = hudGo->GetComponent<MenuFrame>()) created->Open();
+  } else {
+    Debug::LogError("[ERROR] LevelFrame: no HUD template Frames/MenuFrame");
+  }
+
+  BackInit();
   if (engine::SceneObject* m = mask.get()) m->SetActive(false);
-  if (engine::Text* label = levelLabel.get()) label->text = gameObject()->name();
+  AudioManager::Instance().ResumeAllSound();
+
+  if (engine::Text* label = levelLabel.get()) label->text = go->name();
   if (engine::SceneObject* btn = backBtn.get())
     UIEventListener::Get(btn, AudioSoundType::None)->onClick = CallBack<>::From<&LevelFrame::BackToMenu>(this);
 }
@@ -48,6 +101,78 @@ void LevelFrame::Close() {
 }
 
 void LevelFrame::UseGoods(const std::string&, engine::SceneObject*) {}
+
+void LevelFrame::BackInit() {
+  engine::SceneObject* b = back.get();
+  if (b && !moveList.empty()) {
+    const engine::Vector3 p = b->transform()->localPosition();
+    b->transform()->setLocalPosition({moveList[0], p.y, 0});
+  }
+  ShowHideMoveBtn(GetCurIndex(true));
+}
+
+int LevelFrame::GetCurIndex(bool isLeft) const {
+  const int count = static_cast<int>(moveList.size());
+  if (count == 0) return 0;
+  const engine::SceneObject* b = back.get();
+  const float x = b ? b->transform()->localPosition().x : 0.f;
+  int nearest = 0;
+  for (int i = 1; i < count; ++i)
+    if (std::fabs(moveList[static_cast<size_t>(i)] - x) < std::fabs(moveList[static_cast<size_t>(nearest)] - x)) nearest = i;
+  int index = nearest + (isLeft ? -1 : 1);
+  if (index < 0) index = 0;
+  if (index > count - 1) index = count - 1;
+  return index;
+}
+
+void LevelFrame::ShowHideMoveBtn(int curIndex) {
+  MenuFrame* hud = MenuFrame::Instance();
+  MenuMovePanel* panel = hud ? hud->moveBtnPanel.get() : nullptr;
+  if (!panel) return;
+  const int count = static_cast<int>(moveList.size());
+  if (engine::SceneObject* left = panel->leftBtn.get()) left->SetActive(curIndex != 0);
+  if (engine::SceneObject* right = panel->rightBtn.get()) right->SetActive(curIndex + 1 != count);
+}
+
+void LevelFrame::MoveBack(bool isLeft) {
+  if (!isMove || moveList.empty()) return;
+  engine::SceneObject* b = back.get();
+  if (!b) return;
+  const int index = GetCurIndex(isLeft);
+  ShowHideMoveBtn(index);
+  CommonAnimation* anim = GameTool::GetCom<CommonAnimation>(b);
+  anim->time = moveTime;
+  anim->point = true;
+  anim->pointList.clear();
+  const engine::Vector3 p = b->transform()->localPosition();
+  anim->pointList.push_back(p);
+  anim->pointList.push_back({moveList[static_cast<size_t>(index)], p.y, 0});
+  anim->pointEndAction = moveAction;
+  anim->Play();
+}
+
+void LevelFrame::MoveBack2(bool isLeft) {
+  if (!isMove || moveList.empty()) return;
+  engine::SceneObject* b = back.get();
+  if (!b) return;
+  const int index = GetCurIndex(isLeft);
+  ShowHideMoveBtn(index);
+  const engine::Vector3 p = b->transform()->localPosition();
+  b->transform()->setLocalPosition({moveList[static_cast<size_t>(index)], p.y, 0});
+}
+
+void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, bool isCollect) {
+  if (engine::SceneObject* m = mask.get()) m->SetActive(true);
+  if (GameController* gc = GameController::Instance()) gc->isInput = false;
+  const AudioSoundType sound = pass ? (GetLevel() == 30 ? AudioSoundType::wanan : AudioSoundType::UItonguan)
+                                    : AudioSoundType::UIshibai;
+  AudioManager::Instance().PlayTempSound(sound, 0, false, false);
+  SetTimeout::add(time,
+                  CallBack<>([pass, overName, isCollect] {
+                    if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) over->SetLevel(pass, overName, isCollect);
+                  }),
+                  true);
+}
 
 void LevelFrame::BackToMenu() {
   if (FrameManager* fm = FrameManager::Instance()) fm->OpenFrame<::MainFrame>(false);

@@ -1,5 +1,8 @@
 #include "game/ui/UIUtils.h"
 
+#include "engine/render/ScreenOutput.h"
+#include "engine/render/SdlRenderer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -87,11 +90,19 @@ engine::Routine DelayRoutine(engine::Ref<engine::SceneObject> target, float dela
   if (ua) ua();
 }
 
+// Without a hook, the screen is whatever the attached SDL renderer last drew (both backends draw
+// through one; end-of-frame routines run before the frame is presented).
+std::shared_ptr<engine::Texture> ReadAttachedScreen() {
+  auto* sdl = dynamic_cast<engine::SdlRenderer*>(engine::ScreenOutput::Current());
+  SDL_Surface* pixels = sdl ? sdl->ReadPixels() : nullptr;
+  return pixels ? std::make_shared<engine::Texture>(pixels) : nullptr;
+}
+
 // Copies the frame's pixels in `rect` (screen coordinates, bottom-left origin) into `into` at
 // (destX, destY) counted from its bottom-left, and makes the copied pixels opaque.
 bool CopyScreen(engine::Rect rect, engine::Texture& into, int destX, int destY) {
   const UIHooks& hooks = UIHooks::Get();
-  std::shared_ptr<engine::Texture> frame = hooks.readScreen ? hooks.readScreen() : nullptr;
+  std::shared_ptr<engine::Texture> frame = hooks.readScreen ? hooks.readScreen() : ReadAttachedScreen();
   if (!frame || !frame->surface() || !into.surface()) {
     engine::Log::Error("[ERROR] screen capture: no drawn frame to read");
     return false;

@@ -1,0 +1,17 @@
+#pragma once
+// Pictures with words come from "Langs/" with the game language as prefix ("Langs/ch_hint").
+#include <string>
+
+#include "game/data/UtilPath.h"
+#include "game/shell/GameController.h"
+
+inline std::string LangSprite(const std::string& suffix) {
+  const GameController* gc = GameController::Instance();
+  const std::string lang = gc && !gc->gameLanguage.empty() ? gc->gameLanguage : std::string("en");
+  return UtilPath::lang + lang + suffix;
+}
+
+inline int CurrentLevel() {
+  const GameController* gc = GameController::Instance();
+  return gc ? gc->CurLevel() : 0;
+}
