@@ -1,0 +1,85 @@
+# Runs one level walkthrough of the real executable on a fresh data folder and checks the save
+# files it leaves behind.
+#   cmake -DEXE=… -DSCRIPT=… -DOUT=… -DLEVEL=N -DOUTCOME=pass|fail [-DOPEN=M] -P run-level.cmake
+# OPEN: the highest open level of the fresh game (written to Set.json before the start, so that the
+# walkthrough can begin at the grid); without it the game starts as a first install.
+# OUTCOME pass: both save files hold level N as passed and level N + 1 as open.
+# OUTCOME fail: Set.json still opens exactly OPEN (or 1) and level N is not passed.
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/data/config" "${OUT}/shots")
+if(NOT DEFINED OPEN)
+  set(OPEN 1)
+else()
+  file(WRITE "${OUT}/data/config/Set.json"
+       "{\"maxLevel\":29,\"unlockLevel\":${OPEN},\"unlock1\":false,\"unlock2\":false}")
+endif()
+
+execute_process(
+  COMMAND "${EXE}" --headless --lang en --data-dir "${OUT}/data" --screenshot-dir "${OUT}/shots"
+          --script "${SCRIPT}"
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "walkthrough ${SCRIPT} failed (status ${status}):\n${err}\n${out}")
+endif()
+
+# The save files are UTF-8 with a byte-order mark.
+function(rr_read_save file var)
+  set(path "${OUT}/data/config/${file}")
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "no save file ${file} after the walkthrough")
+  endif()
+  file(READ "${path}" text)
+  # Skip whatever precedes the JSON text (a byte-order mark).
+  string(FIND "${text}" "{" brace)
+  string(FIND "${text}" "[" bracket)
+  set(skip ${brace})
+  if(skip LESS 0 OR (bracket GREATER_EQUAL 0 AND bracket LESS skip))
+    set(skip ${bracket})
+  endif()
+  if(skip GREATER 0)
+    string(SUBSTRING "${text}" ${skip} -1 text)
+  endif()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+rr_read_save(Set.json set)
+rr_read_save(Level.json levels)
+string(JSON unlock ERROR_VARIABLE jerr GET "${set}" unlockLevel)
+if(jerr)
+  message(FATAL_ERROR "Set.json is not an unlock record: ${jerr}\n${set}")
+endif()
+
+set(passed "")
+string(JSON count LENGTH "${levels}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON id GET "${levels}" ${i} id)
+  if(id EQUAL LEVEL)
+    string(JSON passed GET "${levels}" ${i} isPass)
+  endif()
+endforeach()
+if(passed STREQUAL "")
+  message(FATAL_ERROR "Level.json has no record of level ${LEVEL}")
+endif()
+
+math(EXPR next "${LEVEL} + 1")
+if(OUTCOME STREQUAL "pass")
+  if(unlock LESS next)
+    message(FATAL_ERROR "after passing level ${LEVEL} Set.json opens only level ${unlock}:\n${set}")
+  endif()
+  if(NOT passed)
+    message(FATAL_ERROR "after passing level ${LEVEL} Level.json does not mark it passed")
+  endif()
+else()
+  if(NOT unlock EQUAL OPEN)
+    message(FATAL_ERROR "a failed level ${LEVEL} changed the unlock record to level ${unlock}:\n${set}")
+  endif()
+  if(passed)
+    message(FATAL_ERROR "a failed level ${LEVEL} is marked passed in Level.json")
+  endif()
+endif()
