@@ -1,7 +1,7 @@
 #include "game/levels/LV_1.h"
 
 #include "engine/platform/PlayerPrefs.h"
-#include "game/play/MenuFrame.h"
+#include "game/levels/LevelTaps.h"
 #include "game/shell/GuideNode.h"
 #include "game/shell/NodeManager.h"
 #include "game/ui/UIEventListener.h"
@@ -44,8 +44,8 @@ engine::Image* SameNamed(const std::vector<engine::Ref<engine::Image>>& list, co
 void LV_1::Open() {
   LevelFrame::Open();
   if (sw_dsAnim) sw_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_1::Pass>(this);
-  UIEventListener::Get(lzBtn.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_1::LzBtnOnClick>(this);
-  UIEventListener::Get(xyjBtn.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_1::XyBtnOnClick>(this);
+  levels::OnTap(lzBtn.get(), CallBack<>::From<&LV_1::LzBtnOnClick>(this));
+  levels::OnTap(xyjBtn.get(), CallBack<>::From<&LV_1::XyBtnOnClick>(this));
   if (!engine::PlayerPrefs::HasKey("lv1")) {
     engine::PlayerPrefs::SetInt("lv1", 1);
     // Written at once: the guide is shown on the very first opening only, even if the game does
@@ -62,7 +62,7 @@ void LV_1::LzBtnOnClick() {
   if (lzImg) lzImg->sprite = garment->sprite;
   garment->gameObject()->SetActive(false);
   if (!FirstShown(lzList) && d_ykq)
-    UIEventListener::Get(d_ykq.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_1::CollectRemote>(this);
+    levels::CollectOnTap(this, d_ykq.get());
   if (yf_lzAnim) {
     yf_lzAnim->onEndPlayEvent = CallBack<>::From<&LV_1::LzAnimEnd>(this);
     yf_lzAnim->Play();
@@ -98,11 +98,6 @@ void LV_1::XyAnimEnd() {
     there->gameObject()->SetActive(true);
     m_curYiFu = nullptr;
   }
-}
-
-void LV_1::CollectRemote() {
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->AddGoods(d_ykq.get(), UseGoodsCall());
 }
 
 void LV_1::UseGoods(const std::string& goodsName, engine::SceneObject*) {

@@ -39,7 +39,6 @@ private:
   void LzAnimEnd();
   void XyBtnOnClick();
   void XyAnimEnd();
-  void CollectRemote();
   void Pass();
 
   engine::Ref<engine::Image> m_curYiFu;

@@ -1,7 +1,6 @@
 #include "game/levels/LV_2.h"
 
-#include "game/play/MenuFrame.h"
-#include "game/ui/UIEventListener.h"
+#include "game/levels/LevelTaps.h"
 
 RR_REGISTER(LV_2)
 
@@ -20,18 +19,8 @@ void LV_2::Open() {
   if (sw_ct) sw_ct->SetActive(true);
   if (sw_cxb) sw_cxb->SetActive(false);
   if (sw_dsAnim) sw_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_2::Pass>(this);
-  UIEventListener::Get(cxb_dj.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_2::CollectStrip>(this);
-  UIEventListener::Get(ykq_dj.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_2::CollectRemote>(this);
-}
-
-void LV_2::CollectStrip() {
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->AddGoods(cxb_dj.get(), UseGoodsCall());
-}
-
-void LV_2::CollectRemote() {
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->AddGoods(ykq_dj.get(), UseGoodsCall());
+  levels::CollectOnTap(this, cxb_dj.get());
+  levels::CollectOnTap(this, ykq_dj.get());
 }
 
 void LV_2::UseGoods(const std::string& goodsName, engine::SceneObject*) {

@@ -25,8 +25,6 @@ public:
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
 private:
-  void CollectStrip();
-  void CollectRemote();
   // Run once by the screen's fade: the fade must not come back with later pans.
   void ClearScreenHooks();
   void Pass();

@@ -3,10 +3,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/anim/CommonAnimation.h"
 #include "game/audio/AudioManager.h"
+#include "game/levels/LevelTaps.h"
 #include "game/play/MenuFrame.h"
 #include "game/shell/GameController.h"
 #include "game/ui/GameTool.h"
-#include "game/ui/UIEventListener.h"
 
 RR_REGISTER(LV_3)
 
@@ -27,16 +27,16 @@ void LV_3::Open() {
   if (sw_jqr) sw_jqr->onValueChange = CallBack<bool>::From<&LV_3::RobotTouched>(this);
   if (sw_dsAnim) sw_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_3::Pass>(this);
   if (sw3_dsAnim) sw3_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_3::GiveRemoteBack>(this);
-  UIEventListener::Get(ykq_dj.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_3::CollectRemote>(this);
-  UIEventListener::Get(tx_dj.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_3::CollectAntenna>(this);
-  UIEventListener::Get(sw_hua.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_3::ClickHua>(this);
+  levels::CollectOnTap(this, ykq_dj.get());
+  levels::CollectOnTap(this, tx_dj.get());
+  levels::OnTap(sw_hua.get(), CallBack<>::From<&LV_3::ClickHua>(this));
 }
 
 void LV_3::ClickHua() {
   engine::SceneObject* hua = sw_hua.get();
   if (!hua) return;
   if (GameController* gc = GameController::Instance()) gc->isInput = false;
-  UIEventListener::Get(hua, AudioSoundType::None)->onClick = nullptr;
+  levels::OnTap(hua, nullptr);
   const engine::Vector3 p = hua->transform()->localPosition();
   AudioManager::Instance().PlayTempSound(AudioSoundType::yidong_shiban_duan, 0, false, false);
   CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(hua);
@@ -56,16 +56,6 @@ void LV_3::RobotTouched(bool) { OverFrame(false, "sw_sb", 1, false); }
 void LV_3::GiveRemoteBack() {
   if (MenuFrame* hud = MenuFrame::Instance(); hud && ykq_dj)
     hud->ResetGoods(ykq_dj->name(), UseGoodsCall());
-}
-
-void LV_3::CollectRemote() {
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->AddGoods(ykq_dj.get(), UseGoodsCall());
-}
-
-void LV_3::CollectAntenna() {
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->AddGoods(tx_dj.get(), UseGoodsCall());
 }
 
 void LV_3::UseGoods(const std::string& goodsName, engine::SceneObject*) {

@@ -35,7 +35,5 @@ private:
   void HuaMoved();
   void RobotTouched(bool value);
   void GiveRemoteBack();
-  void CollectRemote();
-  void CollectAntenna();
   void Pass();
 };

@@ -2,8 +2,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/play/MenuFrame.h"
-#include "game/ui/UIEventListener.h"
+#include "game/levels/LevelTaps.h"
 
 RR_REGISTER(LV_4)
 
@@ -31,18 +30,9 @@ void LV_4::Open() {
   if (sw_hz) sw_hz->alphaEndAction = CallBack<>::From<&LV_4::HzShown>(this);
   if (sw_yg) sw_yg->onValueChange = CallBack<bool>::From<&LV_4::WardrobeOpened>(this);
   for (engine::SceneObject* go : {hsq_dj.get(), lsy_dj.get(), nw_dj.get(), fb_dj.get(), ysz_dj.get(), ykq_dj.get()})
-    CollectOnTap(go);
+    levels::CollectOnTap(this, go);
   if (sw_zhu)
-    UIEventListener::Get(sw_zhu->gameObject(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_4::PlayZhu>(this);
-}
-
-void LV_4::CollectOnTap(engine::SceneObject* go) {
-  if (!go) return;
-  engine::Ref<engine::SceneObject> target = go;
-  UIEventListener::Get(go, AudioSoundType::None)->onClick = [this, target] {
-    if (MenuFrame* hud = MenuFrame::Instance(); hud && target)
-      hud->AddGoods(target.get(), UseGoodsCall());
-  };
+    levels::OnTap(sw_zhu->gameObject(), CallBack<>::From<&LV_4::PlayZhu>(this));
 }
 
 void LV_4::PlayZhu() {

@@ -38,7 +38,6 @@ public:
   int GetGoodsNun() const { return getGoodsNun; }
 
 private:
-  void CollectOnTap(engine::SceneObject* go);
   void PlayZhu();
   void ZhuGone();
   void HyjArrived();

@@ -1,7 +1,7 @@
 #include "game/levels/LV_5.h"
 
+#include "game/levels/LevelTaps.h"
 #include "game/play/MenuFrame.h"
-#include "game/ui/UIEventListener.h"
 
 RR_REGISTER(LV_5)
 
@@ -32,23 +32,15 @@ bool Named(const engine::Ref<engine::SceneObject>& go, const std::string& name) 
 
 void LV_5::Open() {
   LevelFrame::Open();
-  for (engine::SceneObject* go : {d_xg.get(), d_pg.get(), d_hlb.get(), d_ykq.get(), d_xd.get()}) CollectOnTap(go);
-  if (sw_shi) UIEventListener::Get(sw_shi.get(), AudioSoundType::None)->onClick = CallBack<>::From<&LV_5::PlayShi>(this);
+  for (engine::SceneObject* go : {d_xg.get(), d_pg.get(), d_hlb.get(), d_ykq.get(), d_xd.get()})
+    levels::CollectOnTap(this, go);
+  levels::OnTap(sw_shi.get(), CallBack<>::From<&LV_5::PlayShi>(this));
   if (dyx_dj) dyx_dj->onValueChange = CallBack<bool>::From<&LV_5::CordTaken>(this);
   if (sw_shiAnim) sw_shiAnim->onEndPlayEvent = CallBack<>::From<&LV_5::Sick>(this);
   if (sw_ecAnim) sw_ecAnim->onEndPlayEvent = CallBack<>::From<&LV_5::Sick>(this);
   if (sw_dsAnim) sw_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_5::Pass>(this);
   if (sw_ma) sw_ma->onValueChange = CallBack<bool>::From<&LV_5::MotherDisturbed>(this);
   if (sw_zhuAnim) sw_zhuAnim->onEndPlayEvent = CallBack<>::From<&LV_5::MealCheck>(this);
-}
-
-void LV_5::CollectOnTap(engine::SceneObject* go) {
-  if (!go) return;
-  engine::Ref<engine::SceneObject> target = go;
-  UIEventListener::Get(go, AudioSoundType::None)->onClick = [this, target] {
-    if (MenuFrame* hud = MenuFrame::Instance(); hud && target)
-      hud->AddGoods(target.get(), UseGoodsCall());
-  };
 }
 
 void LV_5::PlayShi() {

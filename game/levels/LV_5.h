@@ -44,7 +44,6 @@ public:
   bool AteXd() const { return isEatXd; }
 
 private:
-  void CollectOnTap(engine::SceneObject* go);
   void PlayShi();
   void CordTaken(bool value);
   void MotherDisturbed(bool value);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/play/LevelFrame.h"
 #include "game/shell/FrameManager.h"
 #include "game/shell/NodeManager.h"
 #include "game/shell/Node.h"
