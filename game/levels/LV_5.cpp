@@ -49,8 +49,7 @@ void LV_5::PlayShi() {
 
 void LV_5::CordTaken(bool) {
   if (MenuFrame* hud = MenuFrame::Instance(); hud && dyx_dj)
-    hud->AddGoods(dyx_dj->gameObject()->name(),
-                  UseGoodsCall());
+    hud->AddGoods(dyx_dj->gameObject()->name(), UseGoodsCall());
 }
 
 void LV_5::MotherDisturbed(bool) { OverFrame(false, "sw_sb", 1, false); }
