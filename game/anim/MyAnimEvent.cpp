@@ -65,14 +65,18 @@ void MyAnimEvent::LoseEvent() {
   if (call) call();
 }
 
-void MyAnimEvent::PlayAnimSound(int audioSound) {
-  if (audioSound <= 0 || audioSound >= kAudioSoundTypeCount) return;  // None, or a number of no sound
-  const auto type = static_cast<AudioSoundType>(audioSound);
+namespace {
+// None, or a clip event's number that names no sound.
+bool NoSound(AudioSoundType t) { return static_cast<int>(t) <= 0 || static_cast<int>(t) >= kAudioSoundTypeCount; }
+}  // namespace
+
+void MyAnimEvent::PlayAnimSound(AudioSoundType type) {
+  if (NoSound(type)) return;
   const bool loop = std::find(needLoopSoundList.begin(), needLoopSoundList.end(), type) != needLoopSoundList.end();
   AudioManager::Instance().PlaySound(type, loop);
 }
 
-void MyAnimEvent::StopAnimSound(int audioSound) {
-  if (audioSound <= 0 || audioSound >= kAudioSoundTypeCount) return;
-  AudioManager::Instance().StopSound(static_cast<AudioSoundType>(audioSound));
+void MyAnimEvent::StopAnimSound(AudioSoundType type) {
+  if (NoSound(type)) return;
+  AudioManager::Instance().StopSound(type);
 }

@@ -53,8 +53,8 @@ public:
   void EndPlayEvent();
   void WinEvent();
   void LoseEvent();
-  void PlayAnimSound(int audioSound);
-  void StopAnimSound(int audioSound);
+  void PlayAnimSound(AudioSoundType audioSound);
+  void StopAnimSound(AudioSoundType audioSound);
 
 private:
   engine::Ref<engine::Animator> myAnim;
