@@ -90,6 +90,11 @@ SceneObject* ReadObjectPath(const Json& j, LoadContext& ctx) {
 size_t JsonArraySize(const Json& j) { return j.size(); }
 const Json& JsonArrayAt(const Json& j, size_t i) { return j[i]; }
 bool JsonIsArray(const Json& j) { return j.is_array(); }
+bool JsonString(const Json& j, std::string& out) {
+  if (!j.is_string()) return false;
+  out = j.get<std::string>();
+  return true;
+}
 }  // namespace detail
 
 // --- registry --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -70,11 +71,22 @@ Component* FirstComponentMatching(SceneObject* o, bool (*match)(Component*));
 size_t JsonArraySize(const Json& j);
 const Json& JsonArrayAt(const Json& j, size_t i);
 bool JsonIsArray(const Json& j);
+// True (and the text in `out`) when `j` is a string.
+bool JsonString(const Json& j, std::string& out);
 }  // namespace detail
 
+// Enums read from their number, or from a value name when the enum offers
+// `bool EnumFromName(std::string_view, E&)` next to it (found by argument-dependent lookup).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& f, const Json& j, LoadContext& ctx) {
+    if constexpr (requires(std::string_view text, E& out) { EnumFromName(text, out); }) {
+      std::string name;
+      if (detail::JsonString(j, name)) {
+        if (!EnumFromName(std::string_view(name), f)) ctx.Problem("no value named '" + name + "'");
+        return;
+      }
+    }
     int64_t v = static_cast<int64_t>(f);
     detail::ReadInt(v, j, ctx);
     f = static_cast<E>(v);

@@ -158,3 +158,34 @@ TEST(Reflection, FieldsReadFromJsonResolvePathsAndReportBadValues) {
 }
 
 }  // namespace
+
+namespace named {
+enum class Fruit { None = 0, Apple = 1, Pear = 2 };
+inline bool EnumFromName(std::string_view text, Fruit& out) {
+  if (text == "Apple") out = Fruit::Apple;
+  else if (text == "Pear") out = Fruit::Pear;
+  else return false;
+  return true;
+}
+}  // namespace named
+
+namespace {
+TEST(Reflection, EnumFieldsReadFromANumberOrFromAValueName) {
+  Runtime rt;
+  FixtureContext ctx;
+  auto root = std::make_unique<SceneObject>("root");
+  ctx.root = root.get();
+  struct Case {
+    const char* json;
+    named::Fruit expected;
+    size_t problems;
+  } cases[] = {{"2", named::Fruit::Pear, 0}, {"\"Apple\"", named::Fruit::Apple, 0}, {"\"Plum\"", named::Fruit::None, 1}};
+  for (const Case& c : cases) {
+    ctx.problems.clear();
+    named::Fruit f = named::Fruit::None;
+    FieldTraits<named::Fruit>::Read(f, nlohmann::json::parse(c.json), ctx);
+    EXPECT_EQ(f, c.expected) << c.json;
+    EXPECT_EQ(ctx.problems.size(), c.problems) << c.json;
+  }
+}
+}  // namespace
