@@ -128,7 +128,7 @@ public:
     // however the receiver pointer was typed.
     typename Traits::Receiver* recv = obj;
     d.m_obj = const_cast<void*>(static_cast<const void*>(recv));
-    d.m_thunk = &CallMember<M>;
+    d.m_thunk = &CallMember<C, M>;
     d.m_kind = Kind::Plain;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
       const engine::Object* o = obj;
@@ -274,7 +274,11 @@ private:
     return d;
   }
 
-  template <auto M>
+  // The declaring class is a parameter of its own although M implies it: GCC 12 gives a template
+  // whose only argument is a pointer to a member of a class in an anonymous namespace weak,
+  // global linkage, so same-named helper classes of two files would share one thunk. With the
+  // class as a type argument the thunk stays local to its file.
+  template <class C, auto M>
   static R CallMember(const Delegate& self, A... a) {
     using Recv = typename detail::MemberFn<decltype(M)>::Receiver;
     auto* obj = static_cast<Recv*>(self.m_obj);
