@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/common/Files.h"
+#include "tools/common/ManifestJson.h"
 #include "tools/common/SafePath.h"
 
 using nlohmann::json;
@@ -37,8 +38,6 @@ const std::set<std::string> kSpriteKeys = {
     "fill",       "outline",   "outline_width", "layers",   "icon",
     "icon_box",   "icon_color", "label",      "label_color", "label_size",
     "label_bold", "label_outline", "label_outline_width", "label_box"};
-
-bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
 float Number(const json& j, const std::string& field, const Where& where, float lo, float hi) {
   if (!j.is_number()) where.Fail(field, "expected a number");
@@ -248,18 +247,7 @@ std::optional<Rgba> ParseColour(std::string_view text) {
 }
 
 std::vector<SpriteEntry> ParseArtManifest(std::string_view text) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw ManifestError(std::string("not valid JSON: ") + e.what());
-  }
-  if (!root.is_object()) throw ManifestError("the manifest must be a JSON object");
-  for (auto& [k, v] : root.items()) {
-    if (!IsComment(k) && k != "defaults" && k != "styles" && k != "sprites") {
-      throw ManifestError("unknown top-level key \"" + k + "\" (defaults, styles, sprites)");
-    }
-  }
+  json root = ParseManifestRoot(text, {"defaults", "styles", "sprites"});
   json defaults = root.value("defaults", json::object());
   json styles = root.value("styles", json::object());
   if (!defaults.is_object()) throw ManifestError("defaults: expected an object");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/common/Files.h"
+#include "tools/common/ManifestJson.h"
 
 using nlohmann::json;
 
@@ -26,8 +27,6 @@ const std::set<std::string> kLayerKeys = {
     "decay", "brightness", "partials", "tempo", "notes", "instrument", "gate", "transpose", "text",
     "voice", "pitch", "speed"};
 const std::set<std::string> kEntryKeys = {"name", "volume", "loop", "length", "layers"};
-
-bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
 float Num(const json& j, const char* field, const Where& w, float lo, float hi) {
   if (!j.is_number()) w.Fail(field, "expected a number");
@@ -268,16 +267,7 @@ std::vector<Note> ParseNotes(std::string_view text, int transpose) {
 }
 
 std::vector<SoundEntry> ParseSoundManifest(std::string_view text) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw ManifestError(std::string("not valid JSON: ") + e.what());
-  }
-  if (!root.is_object()) throw ManifestError("the manifest must be a JSON object");
-  for (auto& [k, v] : root.items()) {
-    if (!IsComment(k) && k != "sounds") throw ManifestError("unknown top-level key \"" + k + "\" (sounds)");
-  }
+  json root = ParseManifestRoot(text, {"sounds"});
   auto sounds = root.find("sounds");
   if (sounds == root.end() || !sounds->is_array()) throw ManifestError("sounds: expected a list");
 
