@@ -16,18 +16,11 @@ else()
        "{\"maxLevel\":29,\"unlockLevel\":${OPEN},\"unlock1\":false,\"unlock2\":false}")
 endif()
 
-execute_process(
-  COMMAND "${EXE}" --headless --lang en --data-dir "${OUT}/data" --screenshot-dir "${OUT}/shots"
-          --script "${SCRIPT}"
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 120)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "walkthrough ${SCRIPT} failed (status ${status}):\n${err}\n${out}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../run-game-script.cmake)
+rr_run_game_script("walkthrough ${SCRIPT}")
 
-# The save files are UTF-8 with a byte-order mark.
+# The game writes its saves without a byte-order mark, but a save may carry one (they are read
+# either way), so the JSON text is taken from its first bracket.
 function(rr_read_save file var)
   set(path "${OUT}/data/config/${file}")
   if(NOT EXISTS "${path}")
