@@ -9,6 +9,7 @@
 #include "engine/automation/AppScene.h"
 #include "engine/automation/FrameHost.h"
 #include "engine/automation/GameBoot.h"
+#include "engine/core/Reflection.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
   if (o.version) {
     std::printf("%s %s\n", kProgram, game::Version());
     return 0;
+  }
+  // Two component types under one name would make every template naming it build whichever was
+  // registered first: refuse to start rather than play a subtly different game.
+  if (const auto& dup = engine::TypeRegistry::Instance().DuplicateNames(); !dup.empty()) {
+    for (const std::string& name : dup)
+      std::fprintf(stderr, "%s: component type \"%s\" is registered twice\n", kProgram, name.c_str());
+    return 2;
   }
   const int status = Run(o);
   SDL_Quit();

@@ -197,7 +197,16 @@ std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const s
 
 SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   std::string shown;
-  auto file = Locate(path, AssetKind::Sprite, &shown);
+  std::optional<std::filesystem::path> file;
+  if (!m_pictureVariant.empty() && !path.empty()) {
+    std::string variant(path);
+    const size_t dot = variant.rfind('.');
+    const size_t slash = variant.rfind('/');
+    const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : variant.size();
+    variant.insert(at, "@" + m_pictureVariant);
+    file = Locate(variant, AssetKind::Sprite, &shown);
+  }
+  if (!file) file = Locate(path, AssetKind::Sprite, &shown);
   if (!file) return nullptr;
   auto [it, fresh] = m_sprites.try_emplace(file->string());
   if (!fresh) return it->second.value;

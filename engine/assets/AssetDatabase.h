@@ -73,8 +73,12 @@ public:
   bool Exists(std::string_view path, AssetKind kind) { return Locate(path, kind).has_value(); }
 
   // --- loaders --------------------------------------------------------------------------------
-  // Cached by the file found: a second load returns the same sprite.
+  // Cached by the file found: a second load returns the same sprite. With a picture variant set
+  // ("en"), "Lv_5/sw_zhu" is "Lv_5/sw_zhu@en" where such a picture exists: pictures that carry
+  // words come in one file per language beside the default one.
   SpritePtr LoadSprite(std::string_view path);
+  void SetPictureVariant(std::string variant) { m_pictureVariant = std::move(variant); }
+  const std::string& pictureVariant() const { return m_pictureVariant; }
   // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
   std::optional<std::string> LoadText(std::string_view path);
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
@@ -115,6 +119,7 @@ private:
   std::unordered_map<std::string, CacheEntry<AnimationClipPtr>> m_clips;
   std::vector<std::string> m_loadingTemplates;  // nesting stack, to refuse a template that includes itself
   int m_parseCount = 0;
+  std::string m_pictureVariant;
 };
 
 }  // namespace engine

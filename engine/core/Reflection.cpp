@@ -116,9 +116,14 @@ TypeRegistry& TypeRegistry::Instance() {
   return registry;
 }
 
-void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+bool TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   const std::string name = info->name;
+  if (m_types.contains(name)) {
+    m_duplicates.push_back(name);
+    return false;
+  }
   m_types[name] = std::move(info);
+  return true;
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) const {

@@ -170,6 +170,9 @@ public:
   const TypeInfo* Of(const Component* c) const { return c ? Find(c->TypeName()) : nullptr; }
   std::unique_ptr<Component> Create(const std::string& name) const;
   std::vector<std::string> Names() const;
+  // Type names registered more than once. The first registration stays; start-up refuses to run
+  // while this is not empty, since templates naming the type would get whichever came first.
+  const std::vector<std::string>& DuplicateNames() const { return m_duplicates; }
 
   template <class T>
   bool Register() {
@@ -178,16 +181,16 @@ public:
     if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
     ClassBinder<T> binder(*info);
     T::Bind(binder);
-    Add(std::move(info));
-    return true;
+    return Add(std::move(info));
   }
 
   // Calls the named method on every component of `obj` that declares it; returns how many did.
   int SendMessage(SceneObject* obj, const std::string& method, const MethodArg& arg = {}) const;
 
 private:
-  void Add(std::unique_ptr<TypeInfo> info);
+  bool Add(std::unique_ptr<TypeInfo> info);
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_types;
+  std::vector<std::string> m_duplicates;
 };
 
 // The bind table of one component class. `base<B>()` pulls in B's table, so a derived class lists
@@ -263,6 +266,39 @@ private:
   static void Bind(::engine::ClassBinder<Name>& b);                    \
                                                                        \
  private:
+
+// Declares a component's fields and lists them for its bind table in one place: the member name is
+// the name templates use, as the scene files require. Each entry is `(Type, name)`; members start
+// value-initialised. Bind then calls `BindFields(b)`:
+//
+//   class LV_5 : public LevelFrame {
+//     RR_COMPONENT(LV_5)
+//   public:
+//     RR_FIELDS(LV_5, (engine::Ref<engine::Image>, shiwu), (engine::Ref<MyAnimEvent>, sw_dsAnim))
+//   };
+//   void LV_5::Bind(engine::ClassBinder<LV_5>& b) { BindFields(b.base<LevelFrame>()); }
+#define RR_FIELDS(Name, ...)                                                     \
+  RR_FOR_EACH_(RR_FIELD_DECLARE_, __VA_ARGS__)                                   \
+  static ::engine::ClassBinder<Name>& BindFields(::engine::ClassBinder<Name>& b) { \
+    using RrSelf_ = Name;                                                        \
+    return b RR_FOR_EACH_(RR_FIELD_BIND_, __VA_ARGS__);                          \
+  }
+
+#define RR_FIELD_DECLARE_(entry) RR_FIELD_DECLARE2_ entry
+#define RR_FIELD_DECLARE2_(Type, name) Type name{};
+#define RR_FIELD_BIND_(entry) RR_FIELD_BIND2_ entry
+#define RR_FIELD_BIND2_(Type, name) .field(#name, &RrSelf_::name)
+
+// RR_FOR_EACH_(M, a, b, c) → M(a) M(b) M(c), for up to 256 entries.
+#define RR_PARENS_ ()
+#define RR_EXPAND_(...) RR_EXPAND4_(RR_EXPAND4_(RR_EXPAND4_(RR_EXPAND4_(__VA_ARGS__))))
+#define RR_EXPAND4_(...) RR_EXPAND3_(RR_EXPAND3_(RR_EXPAND3_(RR_EXPAND3_(__VA_ARGS__))))
+#define RR_EXPAND3_(...) RR_EXPAND2_(RR_EXPAND2_(RR_EXPAND2_(RR_EXPAND2_(__VA_ARGS__))))
+#define RR_EXPAND2_(...) RR_EXPAND1_(RR_EXPAND1_(RR_EXPAND1_(RR_EXPAND1_(__VA_ARGS__))))
+#define RR_EXPAND1_(...) __VA_ARGS__
+#define RR_FOR_EACH_(macro, ...) __VA_OPT__(RR_EXPAND_(RR_FOR_EACH_STEP_(macro, __VA_ARGS__)))
+#define RR_FOR_EACH_STEP_(macro, a1, ...) macro(a1) __VA_OPT__(RR_FOR_EACH_AGAIN_ RR_PARENS_(macro, __VA_ARGS__))
+#define RR_FOR_EACH_AGAIN_() RR_FOR_EACH_STEP_
 
 #define RR_REGISTER(Name) \
   static const bool rr_registered_##Name [[maybe_unused]] = ::engine::TypeRegistry::Instance().Register<Name>();

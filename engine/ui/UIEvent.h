@@ -5,7 +5,10 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -25,9 +28,20 @@ public:
 
   Handle AddListener(Fn fn) { return Add(std::move(fn), {}); }
 
+  // An engine object as receiver is checked on every call: a listener whose receiver has been
+  // destroyed (a popup closed while its button's list fires) does nothing.
   template <class T>
   Handle AddListener(T* obj, void (T::*method)(Args...)) {
-    return Add([obj, method](Args... a) { (obj->*method)(std::forward<Args>(a)...); }, KeyOf(obj, method));
+    if constexpr (std::is_base_of_v<Object, T>) {
+      const uint32_t slot = obj ? obj->slot() : 0, generation = obj ? obj->GetInstanceID() : 0;
+      return Add(
+          [obj, method, slot, generation](Args... a) {
+            if (detail::ResolveSlot(slot, generation)) (obj->*method)(std::forward<Args>(a)...);
+          },
+          KeyOf(obj, method));
+    } else {
+      return Add([obj, method](Args... a) { (obj->*method)(std::forward<Args>(a)...); }, KeyOf(obj, method));
+    }
   }
 
   void RemoveListener(Handle h) {

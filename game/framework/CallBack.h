@@ -138,6 +138,18 @@ public:
     return d;
   }
 
+  // A closure that runs only while `receiver` (usually the object whose `this` it captures) is
+  // alive: once the receiver's destruction has taken effect, calling it does nothing, as for a
+  // member callback.
+  template <class F>
+  static Delegate Guarded(const engine::Object* receiver, F&& f) {
+    Delegate d(std::forward<F>(f));
+    if (receiver && d.m_kind == Kind::Closure) {
+      d.m_slot = receiver->slot();
+      d.m_generation = receiver->GetInstanceID();
+    }
+    return d;
+  }
   // A free (or static member) function. Stored like a run-time function pointer, so it equals a
   // callback made from a pointer to the same function.
   template <auto F>
@@ -297,6 +309,10 @@ private:
   }
   template <class F>
   static R CallClosure(const Delegate& self, A... a) {
+    if (self.m_generation != 0 && !engine::detail::ResolveSlot(self.m_slot, self.m_generation)) {
+      if constexpr (std::is_void_v<R>) return;
+      else return R{};
+    }
     auto* block = static_cast<ClosureBlock<F>*>(self.m_obj);
     detail::BlockHold hold(block);
     if constexpr (std::is_void_v<R>) std::invoke(block->f, std::forward<A>(a)...);

@@ -1,26 +1,12 @@
 #include "game/levels/LV_1.h"
 
 #include "engine/platform/PlayerPrefs.h"
-#include "game/levels/LevelTaps.h"
 #include "game/shell/GuideNode.h"
 #include "game/shell/NodeManager.h"
-#include "game/ui/UIEventListener.h"
 
 RR_REGISTER(LV_1)
 
-void LV_1::Bind(engine::ClassBinder<LV_1>& b) {
-  b.base<LevelFrame>()
-      .field("d_ykq", &LV_1::d_ykq)
-      .field("xyjBtn", &LV_1::xyjBtn)
-      .field("lzBtn", &LV_1::lzBtn)
-      .field("yf_xyAnim", &LV_1::yf_xyAnim)
-      .field("yf_lzAnim", &LV_1::yf_lzAnim)
-      .field("sw_dsAnim", &LV_1::sw_dsAnim)
-      .field("xyjImg", &LV_1::xyjImg)
-      .field("lzImg", &LV_1::lzImg)
-      .field("xyjList", &LV_1::xyjList)
-      .field("lzList", &LV_1::lzList);
-}
+void LV_1::Bind(engine::ClassBinder<LV_1>& b) { BindFields(b.base<LevelFrame>()); }
 
 namespace {
 
@@ -43,9 +29,17 @@ engine::Image* SameNamed(const std::vector<engine::Ref<engine::Image>>& list, co
 
 void LV_1::Open() {
   LevelFrame::Open();
-  if (sw_dsAnim) sw_dsAnim->onEndPlayEvent = CallBack<>::From<&LV_1::Pass>(this);
-  levels::OnTap(lzBtn.get(), CallBack<>::From<&LV_1::LzBtnOnClick>(this));
-  levels::OnTap(xyjBtn.get(), CallBack<>::From<&LV_1::XyBtnOnClick>(this));
+  PassAtEnd(sw_dsAnim);
+  OnTap(lzBtn, [this] {
+    CarryGarment(lzList, lzImg, yf_lzAnim, xyjList);
+    // The basket just emptied: the remote at its bottom can be picked up.
+    if (m_curYiFu && !FirstShown(lzList)) CollectOnTap({d_ykq});
+  });
+  OnTap(xyjBtn, [this] {
+    CarryGarment(xyjList, xyjImg, yf_xyAnim, lzList);
+    // A garment back in the basket covers the remote again until the basket is emptied anew.
+    if (m_curYiFu) StopTaps(d_ykq);
+  });
   if (!engine::PlayerPrefs::HasKey("lv1")) {
     engine::PlayerPrefs::SetInt("lv1", 1);
     // Written at once: the guide is shown on the very first opening only, even if the game does
@@ -55,53 +49,21 @@ void LV_1::Open() {
   }
 }
 
-void LV_1::LzBtnOnClick() {
-  m_curYiFu = FirstShown(lzList);
+void LV_1::CarryGarment(const Imgs& from, const Img& carried, const Clip& clip, const Imgs& to) {
+  m_curYiFu = FirstShown(from);
   engine::Image* garment = m_curYiFu.get();
   if (!garment) return;
-  if (lzImg) lzImg->sprite = garment->sprite;
+  if (engine::Image* moving = carried.get()) moving->sprite = garment->sprite;
   garment->gameObject()->SetActive(false);
-  if (!FirstShown(lzList) && d_ykq)
-    levels::CollectOnTap(this, d_ykq.get());
-  if (yf_lzAnim) {
-    yf_lzAnim->onEndPlayEvent = CallBack<>::From<&LV_1::LzAnimEnd>(this);
-    yf_lzAnim->Play();
-  }
-}
-
-void LV_1::LzAnimEnd() {
-  if (engine::Image* there = SameNamed(xyjList, m_curYiFu.get())) {
-    there->gameObject()->SetActive(true);
-    m_curYiFu = nullptr;
-  }
-}
-
-void LV_1::XyBtnOnClick() {
-  m_curYiFu = FirstShown(xyjList);
-  engine::Image* garment = m_curYiFu.get();
-  if (!garment) return;
-  if (xyjImg) xyjImg->sprite = garment->sprite;
-  garment->gameObject()->SetActive(false);
-  // The remote cannot be picked up again until the basket is emptied anew. Only an adapter the
-  // arming added is touched: giving the remote an inert one would swallow taps meant for the
-  // basket.
-  if (d_ykq)
-    if (auto* listener = d_ykq->GetComponent<UIEventListener>()) listener->onClick = nullptr;
-  if (yf_xyAnim) {
-    yf_xyAnim->onEndPlayEvent = CallBack<>::From<&LV_1::XyAnimEnd>(this);
-    yf_xyAnim->Play();
-  }
-}
-
-void LV_1::XyAnimEnd() {
-  if (engine::Image* there = SameNamed(lzList, m_curYiFu.get())) {
-    there->gameObject()->SetActive(true);
-    m_curYiFu = nullptr;
-  }
+  AtEnd(clip, [this, &to] {
+    if (engine::Image* there = SameNamed(to, m_curYiFu.get())) {
+      there->gameObject()->SetActive(true);
+      m_curYiFu = nullptr;
+    }
+  });
+  Play(clip);
 }
 
 void LV_1::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (d_ykq && goodsName == d_ykq->name() && sw_dsAnim) sw_dsAnim->Play();
+  if (Is(goodsName, d_ykq)) Play(sw_dsAnim);
 }
-
-void LV_1::Pass() { OverFrame(true, "sw_cg", 1, false); }

@@ -1,32 +1,16 @@
 #pragma once
 // Level 1: clothes go between the washing machine (xyj) and the laundry basket (lz), one per tap;
 // the remote lies at the bottom of the basket and can be picked up while the basket is empty.
-#include <string>
-#include <vector>
-
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "game/anim/MyAnimEvent.h"
-#include "game/play/LevelFrame.h"
+#include "game/levels/LevelKit.h"
 
 class LV_1 : public LevelFrame {
   RR_COMPONENT(LV_1)
 
 public:
-  engine::Ref<engine::SceneObject> d_ykq;
-  engine::Ref<engine::SceneObject> xyjBtn;
-  engine::Ref<engine::SceneObject> lzBtn;
-  engine::Ref<MyAnimEvent> yf_xyAnim;
-  engine::Ref<MyAnimEvent> yf_lzAnim;
-  engine::Ref<MyAnimEvent> sw_dsAnim;
-  engine::Ref<engine::Image> xyjImg;
-  engine::Ref<engine::Image> lzImg;
-  // One image per garment in each container, paired by object name; the list order decides which
-  // garment a tap takes (the first one shown).
-  std::vector<engine::Ref<engine::Image>> xyjList;
-  std::vector<engine::Ref<engine::Image>> lzList;
+  // xyjList / lzList: one image per garment in each container, paired by object name; the list
+  // order decides which garment a tap takes (the first one shown).
+  RR_FIELDS(LV_1, (Obj, d_ykq), (Obj, xyjBtn), (Obj, lzBtn), (Clip, yf_xyAnim), (Clip, yf_lzAnim),
+            (Clip, sw_dsAnim), (Img, xyjImg), (Img, lzImg), (Imgs, xyjList), (Imgs, lzList))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
@@ -35,11 +19,8 @@ public:
   engine::Image* CurYiFu() const { return m_curYiFu.get(); }
 
 private:
-  void LzBtnOnClick();
-  void LzAnimEnd();
-  void XyBtnOnClick();
-  void XyAnimEnd();
-  void Pass();
+  // A tap on a container carries its first garment shown over to the other one.
+  void CarryGarment(const Imgs& from, const Img& carried, const Clip& clip, const Imgs& to);
 
-  engine::Ref<engine::Image> m_curYiFu;
+  Img m_curYiFu;
 };

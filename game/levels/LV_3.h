@@ -1,28 +1,15 @@
 #pragma once
-// Level 3: the television needs its antenna, which hides behind a painting that slides down when
-// tapped. The remote without the antenna shows "no signal" and comes back to the goods bar; the
-// robot fails the level.
-#include <string>
-
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneObject.h"
-#include "game/anim/MyAnimEvent.h"
-#include "game/play/LevelFrame.h"
-#include "game/ui/RadioButton.h"
+// Level 3: no antenna, no picture. The antenna (tx_dj) hides behind the painting (sw_hua), which
+// slides down once when tapped. The remote with the antenna mounted passes; without it a clip
+// without picture plays and the remote comes back. The robot (sw_jqr) fails.
+#include "game/levels/LevelKit.h"
 
 class LV_3 : public LevelFrame {
   RR_COMPONENT(LV_3)
 
 public:
-  engine::Ref<engine::SceneObject> ykq_dj;
-  engine::Ref<engine::SceneObject> tx_dj;
-  engine::Ref<engine::SceneObject> sw_pm;
-  engine::Ref<engine::SceneObject> sw_tx;
-  engine::Ref<engine::SceneObject> sw_hua;
-  engine::Ref<RadioButton> sw_jqr;
-  engine::Ref<MyAnimEvent> sw_dsAnim;
-  engine::Ref<MyAnimEvent> sw3_dsAnim;
+  RR_FIELDS(LV_3, (Obj, ykq_dj), (Obj, tx_dj), (Obj, sw_pm), (Obj, sw_tx), (Obj, sw_hua), (Toggle, sw_jqr),
+            (Clip, sw_dsAnim), (Clip, sw3_dsAnim))
 
   // How far the painting slides down, canvas units.
   static constexpr float kHuaDrop = 285;
@@ -32,8 +19,4 @@ public:
 
 private:
   void ClickHua();
-  void HuaMoved();
-  void RobotTouched(bool value);
-  void GiveRemoteBack();
-  void Pass();
 };

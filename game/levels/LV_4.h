@@ -1,33 +1,15 @@
 #pragma once
-// Level 4: tapping the pig (sw_zhu) fades it out and the monkey (sw_hyj) in; once in, the monkey
-// takes goods. The fifth goods other than the remote makes it laugh and fade, and the gift box
-// (sw_hz) fades in and then takes taps. The remote on the television passes, the wardrobe fails.
-#include <string>
-
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneObject.h"
-#include "game/anim/CommonAnimation.h"
-#include "game/anim/MyAnimEvent.h"
-#include "game/play/LevelFrame.h"
-#include "game/ui/RadioButton.h"
+// Level 4: the pig (sw_zhu) blocks the way; tapped, it fades out and the monkey spirit (sw_hyj)
+// fades in, asking for five treasures. The fifth one sends it away and reveals sw_hz. The remote
+// passes; the wardrobe (sw_yg) fails.
+#include "game/levels/LevelKit.h"
 
 class LV_4 : public LevelFrame {
   RR_COMPONENT(LV_4)
 
 public:
-  engine::Ref<engine::SceneObject> hsq_dj;
-  engine::Ref<engine::SceneObject> lsy_dj;
-  engine::Ref<engine::SceneObject> nw_dj;
-  engine::Ref<engine::SceneObject> fb_dj;
-  engine::Ref<engine::SceneObject> ysz_dj;
-  engine::Ref<engine::SceneObject> ykq_dj;
-  engine::Ref<engine::SceneObject> sw_hyj_xiao;
-  engine::Ref<RadioButton> sw_yg;
-  engine::Ref<CommonAnimation> sw_zhu;
-  engine::Ref<CommonAnimation> sw_hyj;
-  engine::Ref<CommonAnimation> sw_hz;
-  engine::Ref<MyAnimEvent> sw_dsAnim;
+  RR_FIELDS(LV_4, (Obj, hsq_dj), (Obj, lsy_dj), (Obj, nw_dj), (Obj, fb_dj), (Obj, ysz_dj), (Obj, ykq_dj),
+            (Obj, sw_hyj_xiao), (Toggle, sw_yg), (Anim, sw_zhu), (Anim, sw_hyj), (Anim, sw_hz), (Clip, sw_dsAnim))
 
   // Goods handed to the monkey before it leaves.
   static constexpr int kGoodsWanted = 5;
@@ -38,13 +20,5 @@ public:
   int GetGoodsNun() const { return getGoodsNun; }
 
 private:
-  void PlayZhu();
-  void ZhuGone();
-  void HyjArrived();
-  void HyjGone();
-  void HzShown();
-  void WardrobeOpened(bool value);
-  void Pass();
-
   int getGoodsNun = 0;
 };

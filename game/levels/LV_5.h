@@ -2,37 +2,17 @@
 // Level 5: the pig eats what it is given. The third meal ends in sw_shi (when the elixir d_xd was
 // among the meals) or in sw_ecAnim; the elixir as the very first meal turns the pig into Zhu Bajie
 // instead, who never gets full. The remote on the television passes; mother fails the level.
-#include <string>
-
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "game/anim/MyAnimEvent.h"
-#include "game/play/LevelFrame.h"
-#include "game/ui/RadioButton.h"
+#include "game/levels/LevelKit.h"
 
 class LV_5 : public LevelFrame {
   RR_COMPONENT(LV_5)
 
 public:
-  engine::Ref<engine::Image> shiwu;
-  engine::Ref<engine::SceneObject> d_xg;
-  engine::Ref<engine::SceneObject> d_pg;
-  engine::Ref<engine::SceneObject> d_hlb;
-  engine::Ref<engine::SceneObject> d_ykq;
-  engine::Ref<engine::SceneObject> d_xd;
-  engine::Ref<engine::SceneObject> sw_zhu;
-  engine::Ref<engine::SceneObject> sw_shi;
-  engine::Ref<engine::SceneObject> sw_pm;
-  engine::Ref<engine::SceneObject> sw_dyx;
-  engine::Ref<RadioButton> sw_ma;
-  engine::Ref<RadioButton> dyx_dj;
-  engine::Ref<MyAnimEvent> sw_zhuAnim;
-  engine::Ref<MyAnimEvent> sw_zbjAnim;
-  engine::Ref<MyAnimEvent> sw_shiAnim;
-  engine::Ref<MyAnimEvent> sw_ecAnim;
-  engine::Ref<MyAnimEvent> sw_dsAnim;
+  RR_FIELDS(LV_5, (Img, shiwu), (Obj, d_xg), (Obj, d_pg), (Obj, d_hlb),
+            (Obj, d_ykq), (Obj, d_xd), (Obj, sw_zhu), (Obj, sw_shi),
+            (Obj, sw_pm), (Obj, sw_dyx), (Toggle, sw_ma), (Toggle, dyx_dj),
+            (Clip, sw_zhuAnim), (Clip, sw_zbjAnim), (Clip, sw_shiAnim),
+            (Clip, sw_ecAnim), (Clip, sw_dsAnim))
 
   // Meals after which the pig no longer goes back to idle.
   static constexpr int kFullAfter = 3;
@@ -44,14 +24,9 @@ public:
   bool AteXd() const { return isEatXd; }
 
 private:
-  void PlayShi();
-  void CordTaken(bool value);
-  void MotherDisturbed(bool value);
-  void Sick();
-  void Pass();
   void MealCheck();
   // The eating clip shows `food`'s picture going into the mouth.
-  void Feed(engine::SceneObject* food);
+  void Feed(const Obj& food);
 
   int eatNum = 0;
   bool isEatXd = false;

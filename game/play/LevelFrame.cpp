@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/anim/CommonAnimation.h"
+#include "game/anim/MyAnimEvent.h"
 #include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/menu/MainFrame.h"
@@ -18,6 +19,7 @@
 #include "game/shell/NodeManager.h"
 #include "game/shell/ResourcesManager.h"
 #include "game/ui/GameTool.h"
+#include "game/ui/RadioButton.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIUtils.h"
 
@@ -176,4 +178,83 @@ void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, b
 
 void LevelFrame::BackToMenu() {
   if (FrameManager* fm = FrameManager::Instance()) fm->OpenFrame<::MainFrame>(false);
+}
+
+// ---- Level kit ----
+
+void LevelFrame::PassAtEnd(const engine::Ref<MyAnimEvent>& clip, const std::string& picture) {
+  AtEnd(clip, [this, picture] { PassLevel(picture); });
+}
+
+void LevelFrame::FailAtEnd(std::initializer_list<engine::Ref<MyAnimEvent>> clips, const std::string& picture) {
+  for (const auto& clip : clips) AtEnd(clip, [this, picture] { FailLevel(picture); });
+}
+
+void LevelFrame::SetClipEnd(const engine::Ref<MyAnimEvent>& clip, const CallBack<>& handler) {
+  if (MyAnimEvent* c = clip.get()) c->onEndPlayEvent = handler;
+}
+
+void LevelFrame::SetFadeEnd(const engine::Ref<CommonAnimation>& anim, const CallBack<>& handler) {
+  if (CommonAnimation* a = anim.get()) a->alphaEndAction = handler;
+}
+
+void LevelFrame::Play(const engine::Ref<MyAnimEvent>& clip) {
+  if (MyAnimEvent* c = clip.get()) c->Play();
+}
+
+void LevelFrame::Play(const engine::Ref<CommonAnimation>& anim) {
+  if (CommonAnimation* a = anim.get()) a->Play();
+}
+
+void LevelFrame::Hide(const engine::Ref<MyAnimEvent>& clip) {
+  if (MyAnimEvent* c = clip.get()) c->Hide();
+}
+
+void LevelFrame::SetShown(engine::SceneObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+void LevelFrame::CollectOnTap(std::initializer_list<engine::Ref<engine::SceneObject>> goods) {
+  for (const auto& go : goods) OnTap(go, [this, go] { Collect(go); });
+}
+
+void LevelFrame::Collect(const engine::Ref<engine::SceneObject>& go) {
+  if (MenuFrame* hud = MenuFrame::Instance(); hud && go) hud->AddGoods(go.get(), UseGoodsCall());
+}
+
+void LevelFrame::CollectByName(const std::string& goodsName) {
+  if (MenuFrame* hud = MenuFrame::Instance()) hud->AddGoods(goodsName, UseGoodsCall());
+}
+
+void LevelFrame::ReturnGoods(const std::string& goodsName) {
+  if (MenuFrame* hud = MenuFrame::Instance()) hud->ResetGoods(goodsName, UseGoodsCall());
+}
+
+void LevelFrame::SetTap(engine::SceneObject* go, const CallBack<>& handler) {
+  if (!go) return;
+  // Clearing must not add an adapter: an inert one would swallow taps meant for what lies under.
+  if (!handler) {
+    if (auto* listener = go->GetComponent<UIEventListener>()) listener->onClick = nullptr;
+    return;
+  }
+  if (UIEventListener* listener = UIEventListener::Get(go, AudioSoundType::None)) listener->onClick = handler;
+}
+
+void LevelFrame::SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler) {
+  if (!go) return;
+  if (UIEventListener* listener = UIEventListener::Get(go, AudioSoundType::None)) listener->onClickGo = handler;
+}
+
+void LevelFrame::SetToggle(const engine::Ref<RadioButton>& button, const CallBack<bool>& handler) {
+  if (RadioButton* b = button.get()) b->onValueChange = handler;
+}
+
+void LevelFrame::FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture) {
+  for (const auto& b : buttons) OnToggle(b, [this, picture] { FailLevel(picture); });
+}
+
+void LevelFrame::SetDelay(float seconds, const CallBack<>& handler) { SetTimeout::add(seconds, handler, true); }
+
+void LevelFrame::SetInput(bool on) {
+  if (GameController* gc = GameController::Instance()) gc->isInput = on;
 }

@@ -4,11 +4,22 @@
 // base brings in the shared HUD, pans the background, receives dropped goods through UseGoods and
 // ends the level with OverFrame.
 //
-// A level script overrides Open (calling LevelFrame::Open first) and UseGoods, and grants goods
-// with MenuFrame::Instance()->AddGoods(obj, UseGoodsCall()).
+// A level script lists its fields once with RR_FIELDS, overrides Open (calling LevelFrame::Open
+// first) and UseGoods, and says its rules with the level kit below: each line of its Open one rule
+// of its puzzle (PassAtEnd, FailAtEnd, AtEnd, CollectOnTap, OnTap, OnToggle, ...), its UseGoods a
+// chain of `if (Is(goodsName, field))`.
+//
+// Every kit move is a quiet no-op on a field the scene did not bind: the template reader has
+// already logged the missing object, and the rest of the level should still play. Handlers given
+// to the kit run only while the level is alive, so a clip ending or a timer firing after the level
+// has closed does nothing.
+#include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/framework/CallBack.h"
@@ -16,9 +27,13 @@
 #include "game/shell/Frame.h"
 
 namespace engine {
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
+class MyAnimEvent;
+class CommonAnimation;
+class RadioButton;
 
 class LevelFrame : public Frame {
   RR_COMPONENT(LevelFrame)
@@ -65,7 +80,137 @@ public:
   // The pan stops for a background `width` canvas units wide; isMove is whether it pans.
   static std::vector<float> PanStops(float width, bool& isMove);
 
+protected:
+  // ---- Level kit ----
+  // Short names for the references level fields hold.
+  using Obj = engine::Ref<engine::SceneObject>;
+  using Clip = engine::Ref<MyAnimEvent>;
+  using Anim = engine::Ref<CommonAnimation>;
+  using Toggle = engine::Ref<RadioButton>;
+  using Img = engine::Ref<engine::Image>;
+  using Label = engine::Ref<engine::Text>;
+  using Imgs = std::vector<Img>;
+  using Objs = std::vector<Obj>;
+
+  static constexpr const char* kPassPicture = "sw_cg";
+  static constexpr const char* kFailPicture = "sw_sb";
+
+  // Ends the level after the usual second, with `picture` on the result popup.
+  void PassLevel(const std::string& picture = kPassPicture) { OverFrame(true, picture, 1, false); }
+  void FailLevel(const std::string& picture = kFailPicture) { OverFrame(false, picture, 1, false); }
+
+  // The end of `clip` passes / fails the level; `AtEnd` runs `handler` instead (replacing any
+  // earlier end handler of that clip).
+  void PassAtEnd(const engine::Ref<MyAnimEvent>& clip, const std::string& picture = kPassPicture);
+  void FailAtEnd(std::initializer_list<engine::Ref<MyAnimEvent>> clips, const std::string& picture = kFailPicture);
+  template <class F>
+  void AtEnd(const engine::Ref<MyAnimEvent>& clip, F&& handler) {
+    SetClipEnd(clip, Live(std::forward<F>(handler)));
+  }
+  // The end of a CommonAnimation's fade (its alphaEndAction).
+  template <class F>
+  void AtFadeEnd(const engine::Ref<CommonAnimation>& anim, F&& handler) {
+    SetFadeEnd(anim, Live(std::forward<F>(handler)));
+  }
+
+  void Play(const engine::Ref<MyAnimEvent>& clip);
+  void Play(const engine::Ref<CommonAnimation>& anim);
+  void Hide(const engine::Ref<MyAnimEvent>& clip);
+  // Shows or hides the object (or the component's object). Hide on a clip is the clip's Hide.
+  template <class T>
+  void Show(const engine::Ref<T>& target, bool shown = true) {
+    SetShown(ObjectOf(target), shown);
+  }
+  template <class T>
+  void Hide(const engine::Ref<T>& target) {
+    SetShown(ObjectOf(target), false);
+  }
+  // Whether the object is bound and active in its own right.
+  template <class T>
+  static bool Shown(const engine::Ref<T>& target) {
+    const engine::SceneObject* go = ObjectOf(target);
+    return go && go->activeSelf();
+  }
+
+  // A tap collects the tapped object (see Collect).
+  void CollectOnTap(std::initializer_list<engine::Ref<engine::SceneObject>> goods);
+  // Hidden at once, shown on the goods-received panel, into the goods bar on confirmation with
+  // this level's UseGoods as its use.
+  void Collect(const engine::Ref<engine::SceneObject>& go);
+  // The same by goods name, hiding nothing.
+  void CollectByName(const std::string& goodsName);
+  // Straight back into the goods bar, without the panel.
+  void ReturnGoods(const std::string& goodsName);
+
+  // A tap on the object (or the component's object) runs `handler`, replacing any earlier tap
+  // handler; `OnTapObject`'s handler gets the tapped object. Taps are ignored while input is off.
+  template <class T, class F>
+  void OnTap(const engine::Ref<T>& target, F&& handler) {
+    SetTap(ObjectOf(target), Live(std::forward<F>(handler)));
+  }
+  template <class T, class F>
+  void OnTapObject(const engine::Ref<T>& target, F&& handler) {
+    SetTapObject(ObjectOf(target), CallBack<engine::SceneObject*>::Guarded(this, std::forward<F>(handler)));
+  }
+  // The object no longer reacts to taps.
+  template <class T>
+  void StopTaps(const engine::Ref<T>& target) {
+    SetTap(ObjectOf(target), nullptr);
+  }
+
+  // A RadioButton's change of state runs `handler` (with or without the new value); FailOnToggle
+  // fails the level with `picture` whatever the value.
+  template <class F>
+  void OnToggle(const engine::Ref<RadioButton>& button, F&& handler) {
+    if constexpr (std::is_invocable_v<F&, bool>)
+      SetToggle(button, CallBack<bool>::Guarded(this, std::forward<F>(handler)));
+    else
+      SetToggle(button, CallBack<bool>::Guarded(this, [h = std::forward<F>(handler)](bool) mutable { h(); }));
+  }
+  void FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture = kFailPicture);
+
+  // `handler` after `seconds` of real time, unless the level closes first (Close cancels it).
+  template <class F>
+  void After(float seconds, F&& handler) {
+    SetDelay(seconds, Live(std::forward<F>(handler)));
+  }
+
+  // Whether `goodsName` is the goods named like the bound field's object.
+  template <class T>
+  static bool Is(const std::string& goodsName, const engine::Ref<T>& field) {
+    const engine::SceneObject* go = ObjectOf(field);
+    return go && go->name() == goodsName;
+  }
+
+  // Player input on or off (GameController.isInput).
+  static void SetInput(bool on);
+
+  // A handler guarded by this level's liveness.
+  template <class F>
+  CallBack<> Live(F&& handler) {
+    if constexpr (Tanquil::detail::IsDelegate<std::decay_t<F>>::value)
+      return std::forward<F>(handler);  // member callbacks check their receiver themselves
+    else
+      return CallBack<>::Guarded(this, std::forward<F>(handler));
+  }
+
+  static engine::SceneObject* ObjectOf(const engine::Ref<engine::SceneObject>& go) { return go.get(); }
+  template <class T>
+  static engine::SceneObject* ObjectOf(const engine::Ref<T>& c) {
+    static_assert(std::is_base_of_v<engine::Component, T>, "a kit target is a scene object or a component");
+    T* comp = c.get();
+    return comp ? comp->gameObject() : nullptr;
+  }
+
 private:
+  static void SetShown(engine::SceneObject* go, bool shown);
+  void SetClipEnd(const engine::Ref<MyAnimEvent>& clip, const CallBack<>& handler);
+  void SetFadeEnd(const engine::Ref<CommonAnimation>& anim, const CallBack<>& handler);
+  void SetTap(engine::SceneObject* go, const CallBack<>& handler);
+  void SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler);
+  void SetToggle(const engine::Ref<RadioButton>& button, const CallBack<bool>& handler);
+  void SetDelay(float seconds, const CallBack<>& handler);
+
   int GetCurIndex(bool isLeft) const;
   void ShowHideMoveBtn(int curIndex);
   void BackToMenu();

@@ -159,7 +159,7 @@ void MenuFrame::AddGoods(const std::string& goodsName, const GoodsCallBack& call
   // A second grant before this one is confirmed replaces the confirmation: only the goods of the
   // last grant reaches the bar.
   if (UIEventListener* ok = UIEventListener::Get(trueBtn.get()))
-    ok->onClick = CallBack<>([this, callBack, data, icon] {
+    ok->onClick = CallBack<>::Guarded(this, [this, callBack, data, icon] {
       if (getCallBack) {
         // Cleared before it runs, so that it may arm the next grant's callback.
         const CallBack<> once = getCallBack;

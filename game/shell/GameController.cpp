@@ -1,5 +1,7 @@
 #include "game/shell/GameController.h"
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <charconv>
 #include <memory>
 #include <mutex>
@@ -162,6 +164,8 @@ std::string GameController::GameLanguageFor(int systemLanguage) {
 
 void GameController::Start() {
   gameLanguage = GameLanguageFor(static_cast<int>(engine::Application::systemLanguage()));
+  // Pictures with words come in one file per language; the Chinese one is the default.
+  engine::AssetDatabase::Current().SetPictureVariant(gameLanguage == "ch" ? "" : gameLanguage);
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())
     fonts->SetLanguage(gameLanguage == "jp"   ? engine::FontLanguage::Japanese

@@ -304,7 +304,32 @@ std::vector<SpriteEntry> ParseArtManifest(std::string_view text) {
       expanded.emplace_back(where, std::move(merged));
     }
 
+    // A label given per language makes one picture per language: the Chinese one at the path
+    // itself, the others beside it as NAME@en.png and NAME@jp.png, which the game prefers in
+    // those languages.
+    std::vector<std::pair<std::string, json>> perLanguage;
     for (auto& [w, entry] : expanded) {
+      auto label = entry.find("label");
+      if (label == entry.end() || !label->is_object()) {
+        perLanguage.emplace_back(std::move(w), std::move(entry));
+        continue;
+      }
+      for (const auto& [lang, text] : label->items())
+        if (lang != "ch" && lang != "en" && lang != "jp")
+          throw ManifestError(w + ": label: unknown language \"" + lang + "\" (ch, en, jp)");
+      const std::string base = entry.value("path", std::string());
+      for (const char* lang : {"ch", "en", "jp"}) {
+        auto text = label->find(lang);
+        if (text == label->end()) throw ManifestError(w + ": label: no text for \"" + lang + "\"");
+        json one = entry;
+        one["label"] = *text;
+        if (std::string(lang) != "ch" && base.size() > 4)
+          one["path"] = base.substr(0, base.size() - 4) + "@" + lang + base.substr(base.size() - 4);
+        perLanguage.emplace_back(w + "{" + lang + "}", std::move(one));
+      }
+    }
+
+    for (auto& [w, entry] : perLanguage) {
       SpriteEntry s = ParseSprite(entry, w);
       if (!seen.insert(s.path).second) {
         throw ManifestError(w + ": path \"" + s.path + "\" is already made by an earlier entry");

@@ -193,3 +193,18 @@ TEST(AssetDatabaseDefaults, SourceAssetsFolderComesFirst) {
 }
 
 }  // namespace
+
+// Pictures with words: the variant of the player's language where one exists (in any root),
+// the default picture otherwise.
+TEST_F(AssetDatabaseTest, PictureVariantIsPreferredWhereItExists) {
+  first.WritePng("Sprites/Lv/sign.png", 2, 2, 1, 1, 1);
+  second.WritePng("Sprites/Lv/sign@en.png", 3, 3, 1, 1, 1);
+  first.WritePng("Sprites/Lv/plain.png", 4, 4, 1, 1, 1);
+  db.SetPictureVariant("en");
+  ASSERT_TRUE(db.LoadSprite("Lv/sign"));
+  EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 3);
+  EXPECT_EQ(db.LoadSprite("Lv/sign.png")->rect.width, 3);
+  EXPECT_EQ(db.LoadSprite("Lv/plain")->rect.width, 4);
+  db.SetPictureVariant("");
+  EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
+}

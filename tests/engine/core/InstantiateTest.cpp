@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
@@ -189,3 +191,34 @@ TEST(Reflection, EnumFieldsReadFromANumberOrFromAValueName) {
   }
 }
 }  // namespace
+
+namespace {
+// Two classes claiming one type name, as two files choosing the same name by accident would.
+class FirstClaim : public Component {
+  RR_COMPONENT(FirstClaim)
+public:
+  RR_FIELDS(FirstClaim, (int, count), (std::string, label))
+};
+void FirstClaim::Bind(ClassBinder<FirstClaim>& b) { BindFields(b); }
+class SecondClaim : public Component {
+public:
+  static constexpr const char* kTypeName = "FirstClaim";
+  const char* TypeName() const override { return kTypeName; }
+  static void Bind(ClassBinder<SecondClaim>&) {}
+};
+}  // namespace
+
+TEST(Reflection, FieldListBindsByMemberNameAndASecondTypeOfTheSameNameIsRefused) {
+  auto& reg = TypeRegistry::Instance();
+  ASSERT_TRUE(reg.Register<FirstClaim>());
+  const TypeInfo* info = reg.Find("FirstClaim");
+  ASSERT_NE(info, nullptr);
+  std::vector<std::string> names;
+  for (const auto& f : info->fields) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"count", "label"}));
+
+  EXPECT_FALSE(reg.Register<SecondClaim>());
+  EXPECT_EQ(reg.Find("FirstClaim"), info);
+  EXPECT_NE(std::find(reg.DuplicateNames().begin(), reg.DuplicateNames().end(), "FirstClaim"),
+            reg.DuplicateNames().end());
+}

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UIEvent.h"
 
 namespace {
 
@@ -186,6 +187,25 @@ TEST_F(CallBackTest, DestroyedEngineReceiverIsNotCalled) {
   EXPECT_FALSE(cb.IsReceiverAlive());
   cb();  // would run on freed memory
   EXPECT_TRUE(cb == cb);
+}
+
+// A closure capturing `this` of an engine object, guarded by it, behaves like a member callback;
+// so does a UI listener added as (engine object, method).
+TEST_F(CallBackTest, GuardedClosureAndUiListenerStopWithTheirReceiver) {
+  engine::Runtime rt;
+  engine::SceneObject* o = rt.CreateRoot("o");
+  auto* probe = o->AddComponent<CbProbe>();
+  auto guarded = CallBack<>::Guarded(probe, [probe] { probe->Hit(); });
+  engine::UIEvent<> click;
+  click.AddListener(probe, &CbProbe::Hit);
+  guarded();
+  click.Invoke();
+  EXPECT_EQ(probe->hits, 2);
+  engine::Destroy(o);
+  rt.FlushDestroyed();
+  guarded();  // both would run on freed memory
+  click.Invoke();
+  EXPECT_TRUE(guarded == guarded);
 }
 
 }  // namespace
