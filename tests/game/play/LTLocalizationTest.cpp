@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/play/LocalizedText.h"
 #include "tests/engine/assets/TempAssets.h"
 
 namespace {
@@ -97,3 +100,20 @@ TEST(LTLocalizationShipped, EveryHintHasItsTextsInEveryLanguage) {
 }
 
 }  // namespace
+
+// A scene's words follow the language; a missing entry keeps the template's own string rather
+// than showing the table's "[NoDefine]" marker.
+TEST_F(LTLocalizationTest, LocalizedTextTakesTheEntryOrKeepsItsOwnString) {
+  engine::Application::setSystemLanguage(engine::SystemLanguage::Japanese);
+  LTLocalization::Reload();
+  engine::SceneObject* o = rt.CreateRoot("label");
+  auto* text = o->AddComponent<engine::Text>();
+  text->text = "fallback";
+  auto* words = o->AddComponent<LocalizedText>();
+  words->SetKey("t1");
+  EXPECT_EQ(text->text, "まず");
+  words->SetKey("t2");  // no Japanese text
+  EXPECT_EQ(text->text, "まず");
+  words->SetKey("nothing");
+  EXPECT_EQ(text->text, "まず");
+}
