@@ -272,4 +272,15 @@ void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, Loa
   if (!f) ctx.Problem("no animation clip '" + path + "'");
 }
 
+namespace {
+// The asset database caches clips but sits below this layer: it parses them through this.
+const bool kClipParserInstalled [[maybe_unused]] = [] {
+  AssetDatabase::SetClipParser([](const Json& doc, const std::string& name, const std::string& shown,
+                                  AssetDatabase& assets) -> AnimationClipPtr {
+    return AnimationClip::FromJson(doc, name, shown, assets);
+  });
+  return true;
+}();
+}  // namespace
+
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
@@ -306,10 +305,18 @@ AnimationClipPtr AssetDatabase::LoadAnimationClip(std::string_view path) {
   ++m_parseCount;
   std::optional<Json> doc = ParseJson(*text, shown);
   if (!doc) return nullptr;
-  auto clip = AnimationClip::FromJson(*doc, file->stem().string(), shown, *this);
+  AnimationClipPtr clip = ClipParserSlot() ? ClipParserSlot()(*doc, file->stem().string(), shown, *this) : nullptr;
+  if (!ClipParserSlot()) Log::Error(shown + ": no clip parser installed");
   it->second.value = clip;
   return clip;
 }
+
+AssetDatabase::ClipParser& AssetDatabase::ClipParserSlot() {
+  static ClipParser parser;
+  return parser;
+}
+
+void AssetDatabase::SetClipParser(ClipParser parser) { ClipParserSlot() = std::move(parser); }
 
 AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
   std::string shown;

@@ -94,6 +94,12 @@ public:
 
   // A decoder in place of the default: the file found and the asset path asked for. Process-wide,
   // since every runtime decodes sound the same way; installing nullptr restores the default.
+  // The animation layer parses clip files (the database sits below it and only caches them); it
+  // installs its parser when the program starts. Without one, clips load as nothing.
+  using ClipParser = std::function<AnimationClipPtr(const Json& doc, const std::string& name, const std::string& shown,
+                                                    AssetDatabase& assets)>;
+  static void SetClipParser(ClipParser parser);
+
   using AudioLoader = std::function<AudioClipPtr(const std::filesystem::path& file, const std::string& assetPath)>;
   static void SetAudioLoader(AudioLoader loader);
   static bool HasAudioLoader();
@@ -103,6 +109,7 @@ public:
 
 private:
   friend class TemplateReader;
+  static ClipParser& ClipParserSlot();
   std::optional<std::string> ReadFile(const std::filesystem::path& file, const std::string& shown);
   // Locate that also reports the display name ("Templates/Frames/MainFrame.json").
   std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind, std::string* shown);

@@ -1,10 +1,16 @@
 #include "engine/assets/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -23,6 +29,66 @@ SDL_Surface* ToRgba32(SDL_Surface* s) {
   SDL_FreeSurface(s);
   return converted;
 }
+// An SDL_RWops that appends everything written to a byte vector (SDL_image saves through it).
+struct VectorSink {
+  static std::vector<uint8_t>& Bytes(SDL_RWops* rw) { return *static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1); }
+  static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t num) {
+    auto& v = Bytes(rw);
+    const auto* p = static_cast<const uint8_t*>(data);
+    const size_t pos = static_cast<size_t>(reinterpret_cast<uintptr_t>(rw->hidden.unknown.data2));
+    const size_t len = size * num;
+    if (v.size() < pos + len) v.resize(pos + len);
+    std::copy(p, p + len, v.begin() + static_cast<std::ptrdiff_t>(pos));
+    rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos + len));
+    return num;
+  }
+  static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto& v = Bytes(rw);
+    Sint64 pos = static_cast<Sint64>(reinterpret_cast<uintptr_t>(rw->hidden.unknown.data2));
+    switch (whence) {
+      case RW_SEEK_SET: pos = offset; break;
+      case RW_SEEK_CUR: pos += offset; break;
+      case RW_SEEK_END: pos = static_cast<Sint64>(v.size()) + offset; break;
+      default: return -1;
+    }
+    if (pos < 0) return -1;
+    rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos));
+    return pos;
+  }
+  static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Bytes(rw).size()); }
+  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+  static int Close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  }
+};
+
+template <class Save>
+std::vector<uint8_t> Encode(const Texture& texture, const char* what, Save save) {
+  std::vector<uint8_t> bytes;
+  if (!texture.surface()) {
+    Log::Error(std::string("[ERROR] cannot encode an empty texture as ") + what);
+    return bytes;
+  }
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return bytes;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->hidden.unknown.data2 = nullptr;
+  rw->size = &VectorSink::Size;
+  rw->seek = &VectorSink::Seek;
+  rw->read = &VectorSink::Read;
+  rw->write = &VectorSink::Write;
+  rw->close = &VectorSink::Close;
+  const int rc = save(texture.surface(), rw);
+  SDL_RWclose(rw);
+  if (rc != 0) {
+    Log::Error(std::string("[ERROR] ") + what + " encoding failed: " + SDL_GetError());
+    bytes.clear();
+  }
+  return bytes;
+}
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
@@ -79,6 +145,35 @@ void Texture::Replace(SDL_Surface* surface) {
   if (m_surface) SDL_SetSurfaceRLE(m_surface, 0);
   m_width = m_surface ? m_surface->w : 0;
   m_height = m_surface ? m_surface->h : 0;
+  MarkChanged();
+}
+
+std::vector<uint8_t> Texture::EncodePng() const {
+  return Encode(*this, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+}
+
+std::vector<uint8_t> Texture::EncodeJpeg(int quality) const {
+  return Encode(*this, "JPEG", [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+}
+
+void Texture::CopyOpaque(const Texture& from, int x0, int y0, int w, int h, int destX, int destY) {
+  SDL_Surface* src = from.surface();
+  SDL_Surface* dst = m_surface;
+  if (!src || !dst) return;
+  for (int j = 0; j < h; ++j) {
+    const int sy = y0 + j, dy = destY + j;  // rows from the bottom
+    const int srcRow = src->h - 1 - sy, dstRow = dst->h - 1 - dy;
+    if (srcRow < 0 || srcRow >= src->h || dstRow < 0 || dstRow >= dst->h) continue;
+    // Clip the run to both surfaces.
+    int i0 = 0, i1 = w;
+    i0 = std::max({i0, -x0, -destX});
+    i1 = std::min({i1, src->w - x0, dst->w - destX});
+    if (i1 <= i0) continue;
+    auto* s = static_cast<uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(srcRow) * src->pitch + (x0 + i0) * 4;
+    auto* d = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(dstRow) * dst->pitch + (destX + i0) * 4;
+    std::memcpy(d, s, static_cast<size_t>(i1 - i0) * 4);
+    for (int i = 0; i < i1 - i0; ++i) d[i * 4 + 3] = 255;
+  }
   MarkChanged();
 }
 

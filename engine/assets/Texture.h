@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
@@ -34,6 +35,13 @@ public:
   void SetPixel(int x, int y, Color c);
   // Replaces the pixels (and size) with another surface's; takes ownership.
   void Replace(SDL_Surface* surface);
+
+  // The pixels as a PNG / JPEG file's bytes; empty (with a logged error) when that fails.
+  std::vector<uint8_t> EncodePng() const;
+  std::vector<uint8_t> EncodeJpeg(int quality) const;
+  // Copies the w×h pixels of `from` at (x0, y0) to (destX, destY), both counted from the
+  // bottom-left corner, clipped to both textures, and makes the copied pixels opaque.
+  void CopyOpaque(const Texture& from, int x0, int y0, int w, int h, int destX, int destY);
 
   // Texture-space offset of the sampled rectangle, in units of the texture size (a scrolling
   // texture sets it; the renderer adds it to every UV of this texture).

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/FrameHost.h"
+#include "engine/render/FrameHost.h"
 #include "engine/automation/SceneFacts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

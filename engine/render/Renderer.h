@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -30,6 +31,9 @@ public:
   // then width and height; the canvas renderer passes whole pixels. nullopt turns clipping off.
   virtual void SetClip(std::optional<Rect> screenRect) = 0;
   virtual std::optional<Rect> clip() const = 0;
+  // A copy of what was last drawn (before it is presented), or nullptr where the target cannot
+  // be read back.
+  virtual std::shared_ptr<Texture> ReadScreen() const { return nullptr; }
 };
 
 }  // namespace engine

@@ -440,4 +440,9 @@ bool SdlRenderer::SaveScreenshotPNG(const std::string& path, std::string* error)
   return saved;
 }
 
+std::shared_ptr<Texture> SdlRenderer::ReadScreen() const {
+  SDL_Surface* pixels = ReadPixels();
+  return pixels ? std::make_shared<Texture>(pixels) : nullptr;
+}
+
 }  // namespace engine

@@ -65,6 +65,7 @@ public:
   // renderer must be read before Present. Software targets keep their pixels after Present, see
   // keepsPixelsAfterPresent().
   SDL_Surface* ReadPixels() const;
+  std::shared_ptr<Texture> ReadScreen() const override;
   bool SaveScreenshotPNG(const std::string& path, std::string* error = nullptr) const;
   // True when ReadPixels still returns the presented frame after Present (software targets).
   bool keepsPixelsAfterPresent() const { return m_kind == Kind::Software; }

@@ -1,8 +1,5 @@
 #include "game/ui/MiscUtils.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,66 +68,6 @@ bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// An SDL_RWops that appends everything written to a byte vector (SDL_image saves through it).
-struct VectorSink {
-  static std::vector<uint8_t>& Bytes(SDL_RWops* rw) { return *static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1); }
-  static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t num) {
-    auto& v = Bytes(rw);
-    const auto* p = static_cast<const uint8_t*>(data);
-    const size_t pos = static_cast<size_t>(reinterpret_cast<uintptr_t>(rw->hidden.unknown.data2));
-    const size_t len = size * num;
-    if (v.size() < pos + len) v.resize(pos + len);
-    std::copy(p, p + len, v.begin() + static_cast<std::ptrdiff_t>(pos));
-    rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos + len));
-    return num;
-  }
-  static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto& v = Bytes(rw);
-    Sint64 pos = static_cast<Sint64>(reinterpret_cast<uintptr_t>(rw->hidden.unknown.data2));
-    switch (whence) {
-      case RW_SEEK_SET: pos = offset; break;
-      case RW_SEEK_CUR: pos += offset; break;
-      case RW_SEEK_END: pos = static_cast<Sint64>(v.size()) + offset; break;
-      default: return -1;
-    }
-    if (pos < 0) return -1;
-    rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos));
-    return pos;
-  }
-  static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Bytes(rw).size()); }
-  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static int Close(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-  }
-};
-
-template <class Save>
-std::vector<uint8_t> Encode(const engine::Texture& texture, const char* what, Save save) {
-  std::vector<uint8_t> bytes;
-  if (!texture.surface()) {
-    engine::Log::Error(std::string("[ERROR] cannot encode an empty texture as ") + what);
-    return bytes;
-  }
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return bytes;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &bytes;
-  rw->hidden.unknown.data2 = nullptr;
-  rw->size = &VectorSink::Size;
-  rw->seek = &VectorSink::Seek;
-  rw->read = &VectorSink::Read;
-  rw->write = &VectorSink::Write;
-  rw->close = &VectorSink::Close;
-  const int rc = save(texture.surface(), rw);
-  SDL_RWclose(rw);
-  if (rc != 0) {
-    engine::Log::Error(std::string("[ERROR] ") + what + " encoding failed: " + SDL_GetError());
-    bytes.clear();
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Texture> MiscUtils::ScaleTextureBilinear(const std::shared_ptr<engine::Texture>& originalTexture,
@@ -165,12 +102,10 @@ engine::SpritePtr MiscUtils::TextureToSprite(const std::shared_ptr<engine::Textu
   return sprite;
 }
 
-std::vector<uint8_t> MiscUtils::EncodeToPNG(const engine::Texture& texture) {
-  return Encode(texture, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
-}
+std::vector<uint8_t> MiscUtils::EncodeToPNG(const engine::Texture& texture) { return texture.EncodePng(); }
 
 std::vector<uint8_t> MiscUtils::EncodeToJPG(const engine::Texture& texture, int quality) {
-  return Encode(texture, "JPEG", [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+  return texture.EncodeJpeg(quality);
 }
 
 std::tm MiscUtils::GetDateTimeByTimeStamp(int64_t timeStamp) {

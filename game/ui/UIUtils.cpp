@@ -1,9 +1,9 @@
 #include "game/ui/UIUtils.h"
 
-#include "engine/render/ScreenOutput.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/ui/ScreenOutput.h"
+#include "engine/render/Renderer.h"
+#include "engine/assets/Texture.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,12 +90,11 @@ engine::Routine DelayRoutine(engine::Ref<engine::SceneObject> target, float dela
   if (ua) ua();
 }
 
-// Without a hook, the screen is whatever the attached SDL renderer last drew (both backends draw
+// Without a hook, the screen is whatever the attached renderer last drew (both backends draw
 // through one; end-of-frame routines run before the frame is presented).
 std::shared_ptr<engine::Texture> ReadAttachedScreen() {
-  auto* sdl = dynamic_cast<engine::SdlRenderer*>(engine::ScreenOutput::Current());
-  SDL_Surface* pixels = sdl ? sdl->ReadPixels() : nullptr;
-  return pixels ? std::make_shared<engine::Texture>(pixels) : nullptr;
+  engine::Renderer* renderer = engine::ScreenOutput::Current();
+  return renderer ? renderer->ReadScreen() : nullptr;
 }
 
 // Copies the frame's pixels in `rect` (screen coordinates, bottom-left origin) into `into` at
@@ -107,25 +106,8 @@ bool CopyScreen(engine::Rect rect, engine::Texture& into, int destX, int destY) 
     engine::Log::Error("[ERROR] screen capture: no drawn frame to read");
     return false;
   }
-  SDL_Surface* src = frame->surface();
-  SDL_Surface* dst = into.surface();
-  const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
-  const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
-  for (int j = 0; j < h; ++j) {
-    const int sy = y0 + j, dy = destY + j;  // rows from the bottom
-    const int srcRow = src->h - 1 - sy, dstRow = dst->h - 1 - dy;
-    if (srcRow < 0 || srcRow >= src->h || dstRow < 0 || dstRow >= dst->h) continue;
-    // Clip the run to both surfaces.
-    int i0 = 0, i1 = w;
-    i0 = std::max({i0, -x0, -destX});
-    i1 = std::min({i1, src->w - x0, dst->w - destX});
-    if (i1 <= i0) continue;
-    auto* s = static_cast<uint8_t*>(src->pixels) + static_cast<ptrdiff_t>(srcRow) * src->pitch + (x0 + i0) * 4;
-    auto* d = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(dstRow) * dst->pitch + (destX + i0) * 4;
-    std::memcpy(d, s, static_cast<size_t>(i1 - i0) * 4);
-    for (int i = 0; i < i1 - i0; ++i) d[i * 4 + 3] = 255;
-  }
-  into.MarkChanged();
+  into.CopyOpaque(*frame, static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                  static_cast<int>(rect.width), static_cast<int>(rect.height), destX, destY);
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/render/ScreenOutput.h"
+#include "engine/ui/ScreenOutput.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/automation/FrameHost.h"
+#include "engine/render/FrameHost.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {

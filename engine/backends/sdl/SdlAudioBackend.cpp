@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLimiter.h"
-#include "engine/render/ScreenOutput.h"
+#include "engine/ui/ScreenOutput.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/automation/FrameHost.h"
+#include "engine/render/FrameHost.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/render/SdlRenderer.h"

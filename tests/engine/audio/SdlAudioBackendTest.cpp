@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

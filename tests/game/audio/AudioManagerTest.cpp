@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "game/shell/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/game/data/GameEnv.h"

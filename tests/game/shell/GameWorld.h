@@ -12,7 +12,7 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

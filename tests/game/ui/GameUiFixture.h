@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "tests/engine/assets/TempAssets.h"

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/ScreenOutput.h"
+#include "engine/ui/ScreenOutput.h"
 
 #include <memory>
 
