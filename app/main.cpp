@@ -22,7 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/automation/Demo.h"
 #include "game/Version.h"
-#include "game/anim/TweenDemoPage.h"
+#include "game/demo/TweenDemoPage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileUtil.h"
 #include "game/data/UtilPath.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 RR_REGISTER(AudioManager)
 

@@ -7,7 +7,7 @@
 #include "engine/platform/FileUtil.h"
 #include "game/data/RecordJson.h"
 #include "game/data/UtilPath.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 namespace FileUtil = engine::FileUtil;
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 namespace {
 

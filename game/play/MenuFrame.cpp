@@ -18,7 +18,7 @@
 #include "game/shell/FrameManager.h"
 #include "game/shell/GameController.h"
 #include "game/shell/NodeManager.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"
 

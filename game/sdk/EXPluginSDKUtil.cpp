@@ -13,7 +13,6 @@
 #include "game/sdk/SdkAssets.h"
 #include "game/sdk/SdkHost.h"
 #include "game/sdk/TQPluginSDKAndroid.h"
-#include "game/sdk/desktop/TQPluginEmulator.h"
 
 using TQPluginSDK::TQPluginSDKMgr;
 
@@ -46,8 +45,17 @@ std::unique_ptr<TQPluginSDK::TQSystem> EXPluginSDKUtil::CreatePlatformSystem() {
     if (engine::JavaBridge::Current()) return std::make_unique<TQPluginSDK::TQPluginSDKAndroid>();
     Debug::LogError("[ERROR] no Java bridge on Android; the plug-in emulator stands in");
   }
-  return std::make_unique<TQPluginSDK::TQPluginEmulator>();
+  if (SystemFactory& desktop = DesktopSystem()) return desktop();
+  Debug::LogError("[ERROR] no platform plug-in system is available");
+  return nullptr;
 }
+
+EXPluginSDKUtil::SystemFactory& EXPluginSDKUtil::DesktopSystem() {
+  static SystemFactory factory;  // process-wide: installed once, before main()
+  return factory;
+}
+
+void EXPluginSDKUtil::SetDesktopSystem(SystemFactory factory) { DesktopSystem() = std::move(factory); }
 
 std::optional<std::string> EXPluginSDKUtil::LoadConfig(const std::string& path) {
   auto bytes = TQPluginSDK::SdkAssets::LoadBytes(path);

@@ -33,6 +33,9 @@ public:
   using SystemFactory = std::function<std::unique_ptr<TQPluginSDK::TQSystem>()>;
   static void SetSystemFactory(SystemFactory factory);
   static std::unique_ptr<TQPluginSDK::TQSystem> CreatePlatformSystem();
+  // The system of platforms without a plug-in of their own. The desktop emulator, which sits
+  // above this folder, installs itself here when the program starts.
+  static void SetDesktopSystem(SystemFactory factory);
 
   // The configuration text of an encrypted asset, or nothing when it is missing or does not
   // decrypt with the key.
@@ -40,6 +43,9 @@ public:
 
   // The delayed step (also reachable for tests that drive it by hand).
   static void InitAds();
+
+private:
+  static SystemFactory& DesktopSystem();
 };
 
 // Carries the delayed ads step: a hidden, persistent object "TQPluginSDK".

@@ -7,7 +7,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JavaBridge.h"
-#include "game/sdk/desktop/TQPluginEmulator.h"
 
 namespace {
 
@@ -73,13 +72,24 @@ TQDialogManager& TQDialogManager::SP() {
 
 void TQDialogManager::SetPlugin(std::shared_ptr<ITQNativeDialogPlugin> plugin) { State().plugin = std::move(plugin); }
 
+namespace {
+std::function<std::shared_ptr<ITQNativeDialogPlugin>()>& DesktopPlugin() {
+  static std::function<std::shared_ptr<ITQNativeDialogPlugin>()> factory;  // installed before main()
+  return factory;
+}
+}  // namespace
+
+void TQDialogManager::SetDesktopPlugin(std::function<std::shared_ptr<ITQNativeDialogPlugin>()> factory) {
+  DesktopPlugin() = std::move(factory);
+}
+
 ITQNativeDialogPlugin* TQDialogManager::Plugin() {
   DialogState& s = State();
   if (!s.plugin) {
     if (engine::Application::platform() == engine::RuntimePlatform::Android && engine::JavaBridge::Current())
       s.plugin = std::make_shared<TQNativeDialogPluginAndroid>();
-    else
-      s.plugin = TQPluginSDK::MakeEmulatedDialogPlugin();
+    else if (DesktopPlugin())
+      s.plugin = DesktopPlugin()();
   }
   return s.plugin.get();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 // Native message boxes. The platform's dialog plug-in shows them and answers later, by message to
 // the scene object "TQDialogManager" (OnSubmit / OnCancel with the dialog id as decimal text),
 // which the engine delivers on the main thread.
@@ -64,6 +66,9 @@ public:
   // Android, the plug-in emulator elsewhere.
   static void SetPlugin(std::shared_ptr<ITQNativeDialogPlugin> plugin);
   static ITQNativeDialogPlugin* Plugin();
+  // The dialogs of platforms without native ones; the desktop emulator, which sits above this
+  // folder, installs itself here when the program starts.
+  static void SetDesktopPlugin(std::function<std::shared_ptr<ITQNativeDialogPlugin>()> factory);
 
   std::shared_ptr<TQNativeDialog> ShowDialog(const std::string& title, const std::string& msg,
                                              const CallBack<bool>& handle);

@@ -9,7 +9,7 @@
 #include "game/menu/MainFrame.h"
 #include "game/play/LevelFrame.h"
 #include "game/shell/GameController.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/sdk/AdsManager.h"
 #include "game/ui/UIUtils.h"
 

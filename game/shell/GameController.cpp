@@ -26,7 +26,7 @@
 #include "game/sdk/EncryptKey.h"
 #include "game/sdk/SdkHost.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/InputUtils.h"
 #include "game/ui/UIUtils.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "game/play/LevelFrame.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/UIUtils.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/shell/ShowNode.h"
 
 #include "engine/ui/Image.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 RR_REGISTER(ShowNode)
 

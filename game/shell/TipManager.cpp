@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/UIUtils.h"
 
 RR_REGISTER(TipManager)

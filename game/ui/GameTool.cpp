@@ -8,7 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/MiscUtils.h"
 
 namespace {

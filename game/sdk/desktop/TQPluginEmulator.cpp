@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
+#include "game/sdk/EXPluginSDKUtil.h"
 #include "game/sdk/desktop/TQPluginEmulatorView.h"
 
 namespace TQPluginSDK {
@@ -385,3 +386,12 @@ void TQPluginEmulator::AppendAnalytics(const std::string& eventID, const TQAnaly
 }
 
 }  // namespace TQPluginSDK
+
+namespace {
+// Platforms without a plug-in of their own run the game against the emulator.
+const bool kDesktopSystemInstalled [[maybe_unused]] = [] {
+  EXPluginSDKUtil::SetDesktopSystem([] { return std::make_unique<TQPluginSDK::TQPluginEmulator>(); });
+  TQDialogManager::SetDesktopPlugin(&TQPluginSDK::MakeEmulatedDialogPlugin);
+  return true;
+}();
+}  // namespace

@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/anim/TweenDemoPage.h"
+#include "game/demo/TweenDemoPage.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/anim/CommonAnimation.h"
 #include "game/shell/FrameManager.h"
 #include "game/shell/GameController.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIUtils.h"

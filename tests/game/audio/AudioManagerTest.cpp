@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudioBackend.h"
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/game/data/GameEnv.h"
 

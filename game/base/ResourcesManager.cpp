@@ -1,4 +1,4 @@
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "game/anim/TweenDemoPage.h"
+#include "game/demo/TweenDemoPage.h"
 
 #include <cmath>
 #include <memory>

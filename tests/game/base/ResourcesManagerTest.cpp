@@ -1,4 +1,4 @@
-#include "game/shell/ResourcesManager.h"
+#include "game/base/ResourcesManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
-#include "game/anim/TweenDemoPage.h"
+#include "game/demo/TweenDemoPage.h"
 #include "game/menu/UIWarpContent.h"
 
 using namespace engine;
