@@ -51,7 +51,8 @@ std::unique_ptr<engine::FrameHost> MakeBackend(engine::Runtime& runtime, const e
     case engine::LaunchOptions::RendererKind::Software: w.renderer = engine::SdlRenderer::Kind::Software; break;
     case engine::LaunchOptions::RendererKind::Accelerated: w.renderer = engine::SdlRenderer::Kind::Accelerated; break;
     case engine::LaunchOptions::RendererKind::Auto:
-      w.renderer = engine::SdlWindowBackend::ChooseRenderer(SDL_GetCPUCount());
+      w.renderer = engine::SdlRenderer::Kind::Accelerated;
+      w.softwareWithoutGpu = true;
       break;
   }
   auto b = std::make_unique<engine::SdlWindowBackend>(runtime, w);

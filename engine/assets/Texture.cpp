@@ -177,4 +177,26 @@ void Texture::CopyOpaque(const Texture& from, int x0, int y0, int w, int h, int 
   MarkChanged();
 }
 
+bool Texture::opaque() const {
+  if (m_opaqueVersion == m_version) return m_opaque;
+  m_opaqueVersion = m_version;
+  m_opaque = false;
+  SDL_Surface* s = m_surface;
+  if (!s || s->w <= 0 || s->h <= 0) return false;
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock) SDL_LockSurface(s);
+  bool all = true;
+  for (int y = 0; y < s->h && all; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        all = false;
+        break;
+      }
+  }
+  if (lock) SDL_UnlockSurface(s);
+  m_opaque = all;
+  return m_opaque;
+}
+
 }  // namespace engine

@@ -43,6 +43,10 @@ public:
   // bottom-left corner, clipped to both textures, and makes the copied pixels opaque.
   void CopyOpaque(const Texture& from, int x0, int y0, int w, int h, int destX, int destY);
 
+  // Whether every pixel is fully opaque; worked out once per change of the pixels, so that
+  // renderers can draw such pictures without blending.
+  bool opaque() const;
+
   // Texture-space offset of the sampled rectangle, in units of the texture size (a scrolling
   // texture sets it; the renderer adds it to every UV of this texture).
   Vector2 uvOffset{};
@@ -53,6 +57,8 @@ private:
   uint64_t m_id;
   uint32_t m_version = 1;
   std::string m_name;
+  mutable uint32_t m_opaqueVersion = 0;  // the version m_opaque was worked out for
+  mutable bool m_opaque = false;
 };
 
 // A rectangle of a texture used as a picture. Pixel size equals canvas units at native size.

@@ -96,7 +96,7 @@ const std::vector<OptionDef>& Options() {
          return std::string();
        }},
       {"renderer", "auto|software|accelerated",
-       "how the window draws: software, the accelerated driver, or auto (software on small machines)",
+       "how the window draws: software, the accelerated driver, or auto (the GPU where there is one, else software)",
        [](LaunchOptions& o, const std::string& v) {
          if (v == "auto") o.renderer = LaunchOptions::RendererKind::Auto;
          else if (v == "software") o.renderer = LaunchOptions::RendererKind::Software;

@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
+#include <cctype>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -31,6 +33,32 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Kind kind) : m_window(window), m_ki
 }
 
 SdlRenderer::SdlRenderer(int width, int height) : m_kind(Kind::Software) { CreateOffscreen(width, height); }
+
+std::string SdlRenderer::DriverDescription() const {
+  if (!m_renderer) return {};
+  SDL_RendererInfo info{};
+  std::string out;
+  if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) out = info.name;
+  // GL drivers keep their context current after creating the renderer, so glGetString answers
+  // for the one that draws our frames.
+  if (out.rfind("opengl", 0) == 0) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01, kGlVendor = 0x1F00;
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+      if (const unsigned char* r = get(kGlRenderer)) out += std::string(" ") + reinterpret_cast<const char*>(r);
+      if (const unsigned char* v = get(kGlVendor)) out += std::string(" ") + reinterpret_cast<const char*>(v);
+    }
+  }
+  return out;
+}
+
+bool SdlRenderer::IsSoftwareRasteriser(std::string_view description) {
+  std::string d(description);
+  std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* mark : {"software", "llvmpipe", "softpipe", "swrast", "swiftshader", "lavapipe", "gdi generic"})
+    if (d.find(mark) != std::string::npos) return true;
+  return false;
+}
 
 SdlRenderer::~SdlRenderer() {
   DropTextures();
@@ -261,6 +289,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
       tex = scaled;
       src = {0, 0, dw, dh};
     }
+  // An opaque picture at full alpha covers what lies under it: copied without blending (a
+  // quarter of the cost on the software renderer, and the same pixels).
+  const bool cover = q.color.a == 255 && texture->opaque();
+  SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
   SDL_SetTextureAlphaMod(tex, q.color.a);
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
@@ -268,6 +300,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+  if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);  // the triangle path blends
   return true;
 }
 

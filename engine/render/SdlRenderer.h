@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   bool ok() const { return m_renderer != nullptr; }
+  // The driver's name and, for GL drivers, the GL renderer string ("llvmpipe (LLVM 15.0.6, 256
+  // bits)"); empty where there is none.
+  std::string DriverDescription() const;
+  // Whether an "accelerated" driver described so is in fact a CPU rasteriser (Mesa's llvmpipe or
+  // softpipe, SwiftShader, a GDI-style software GL), which is slower and far bigger than SDL's own
+  // software renderer.
+  static bool IsSoftwareRasteriser(std::string_view description);
   const std::string& error() const { return m_error; }
   Kind kind() const { return m_kind; }
   bool offscreen() const { return m_surface != nullptr; }

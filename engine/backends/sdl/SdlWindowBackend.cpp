@@ -31,10 +31,6 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
 
-SdlRenderer::Kind SdlWindowBackend::ChooseRenderer(int cpuCount) {
-  return cpuCount <= 4 ? SdlRenderer::Kind::Software : SdlRenderer::Kind::Accelerated;
-}
-
 SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m_runtime(runtime) {
   // Each physical contact must arrive once: no mouse events made from touches. (Touches made from
   // the mouse, if a user turns them on, are filtered by their touch id.)
@@ -62,6 +58,15 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   }
   m_renderer = std::make_unique<SdlRenderer>(m_window, kind);
+  if (m_renderer->ok() && kind == SdlRenderer::Kind::Accelerated && options.softwareWithoutGpu) {
+    if (const std::string driver = m_renderer->DriverDescription(); SdlRenderer::IsSoftwareRasteriser(driver)) {
+      // No GPU behind it: SDL's own software renderer draws the same frames faster and smaller.
+      Log::Info("renderer: " + driver + " is a CPU rasteriser; using the software renderer");
+      m_renderer.reset();
+      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+      m_renderer = std::make_unique<SdlRenderer>(m_window, SdlRenderer::Kind::Software);
+    }
+  }
   if (!m_renderer->ok() && kind == SdlRenderer::Kind::Accelerated) {
     Log::Warning(m_renderer->error() + "; using the software renderer");
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);

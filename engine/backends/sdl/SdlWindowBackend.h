@@ -35,8 +35,11 @@ public:
     int width = 1136;
     int height = 640;
     // Software unless asked otherwise: it draws the same pixels as the headless backend and is
-    // the faster choice on small machines (see ChooseRenderer).
+    // the faster choice where no GPU is behind the accelerated driver (see softwareWithoutGpu).
     SdlRenderer::Kind renderer = SdlRenderer::Kind::Software;
+    // With `renderer` Accelerated: fall back to the software renderer when the accelerated driver
+    // turns out to be a CPU rasteriser (no GPU on this machine).
+    bool softwareWithoutGpu = false;
     bool hidden = false;  // tests that only feed events
   };
   static constexpr const char* kTitle = "Remote Riddles";
@@ -67,9 +70,6 @@ public:
   // Pushes the events gathered since the last call into the input state.
   void FlushInput();
 
-  // Software when the machine has few cores (the accelerated driver is often a CPU rasteriser
-  // there, slower and far bigger), else accelerated.
-  static SdlRenderer::Kind ChooseRenderer(int cpuCount);
 
 private:
   void PublishScreenSize();

@@ -218,10 +218,24 @@ TEST_F(SdlWindowBackendTest, DrawsTheCanvasAndScreenshotsIt) {
   std::filesystem::remove(path);
 }
 
-TEST(SdlWindowBackendChoice, SoftwareOnSmallMachines) {
-  EXPECT_EQ(SdlWindowBackend::ChooseRenderer(1), SdlRenderer::Kind::Software);
-  EXPECT_EQ(SdlWindowBackend::ChooseRenderer(4), SdlRenderer::Kind::Software);
-  EXPECT_EQ(SdlWindowBackend::ChooseRenderer(8), SdlRenderer::Kind::Accelerated);
+// The accelerated driver is kept only where a GPU is behind it.
+TEST(SdlWindowBackendChoice, CpuRasterisersAreToldFromGpus) {
+  struct Case {
+    const char* description;
+    bool software;
+  };
+  const Case cases[] = {
+      {"opengl llvmpipe (LLVM 15.0.6, 256 bits) Mesa", true},
+      {"opengles2 softpipe VMware, Inc.", true},
+      {"opengl Google SwiftShader Google Inc.", true},
+      {"software", true},
+      {"opengl GDI Generic Microsoft Corporation", true},
+      {"opengl Mesa Intel(R) UHD Graphics 620 (KBL GT2) Intel", false},
+      {"opengl NVIDIA GeForce RTX 3060/PCIe/SSE2 NVIDIA Corporation", false},
+      {"direct3d11", false},
+      {"metal", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SdlRenderer::IsSoftwareRasteriser(c.description), c.software) << c.description;
 }
 
 }  // namespace
