@@ -104,6 +104,13 @@ void AssetDatabase::ClearCache() {
   m_clips.clear();
 }
 
+void AssetDatabase::Release(std::string_view templatePath) {
+  if (auto file = Locate(templatePath, AssetKind::Template, nullptr)) m_templates.erase(file->string());
+  // Failed entries stay: a broken file is reported once per run, not on every visit.
+  std::erase_if(m_sprites, [](const auto& e) { return e.second.value && e.second.value.use_count() == 1; });
+  std::erase_if(m_clips, [](const auto& e) { return e.second.value && e.second.value.use_count() == 1; });
+}
+
 void AssetDatabase::SetAudioLoader(AudioLoader loader) { AudioLoaderSlot() = std::move(loader); }
 bool AssetDatabase::HasAudioLoader() { return true; }  // the audio layer's decoder at least
 

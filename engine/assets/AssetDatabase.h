@@ -63,6 +63,10 @@ public:
   void SetRoots(std::vector<std::filesystem::path> roots);
   const std::vector<std::filesystem::path>& roots() const { return m_roots; }
   void ClearCache();
+  // For a screen that has been left: forgets the template at `templatePath` (its dormant tree is
+  // freed; a later load parses it again) and every cached picture and clip that nothing outside
+  // the cache holds any more, so memory follows what is on show.
+  void Release(std::string_view templatePath);
 
   // --- lookup ---------------------------------------------------------------------------------
   // "a/./b//c" → "a/b/c". nullopt for an empty path; nullopt with `why` set for a path that is

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -102,8 +104,24 @@ Texture::Texture(SDL_Surface* surface, std::string name)
   }
 }
 
+namespace {
+std::mutex g_freedMutex;
+std::vector<uint64_t> g_freedIds;
+// Without a renderer draining the list (tools, tests) it would only grow; past this many ids it
+// is dropped, and renderers fall back on their idle sweep for those.
+constexpr size_t kMaxFreedIds = 4096;
+}  // namespace
+
 Texture::~Texture() {
   if (m_surface) SDL_FreeSurface(m_surface);
+  std::lock_guard lock(g_freedMutex);
+  if (g_freedIds.size() >= kMaxFreedIds) g_freedIds.clear();
+  g_freedIds.push_back(m_id);
+}
+
+std::vector<uint64_t> Texture::TakeFreedIds() {
+  std::lock_guard lock(g_freedMutex);
+  return std::exchange(g_freedIds, {});
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {

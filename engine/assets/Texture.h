@@ -22,6 +22,9 @@ public:
   Texture& operator=(const Texture&) = delete;
 
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::clear());
+  // Ids of textures freed since the last call, so that renderers can give back what they
+  // uploaded for them at once instead of waiting for their idle sweep. Any thread.
+  static std::vector<uint64_t> TakeFreedIds();
 
   int width() const { return m_width; }
   int height() const { return m_height; }

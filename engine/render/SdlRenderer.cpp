@@ -425,6 +425,19 @@ void SdlRenderer::Present() {
   if (!m_renderer) return;
   SDL_RenderPresent(m_renderer);
   ++m_frame;
+  // Uploads of pictures that are gone (a level that was left) are given back at once.
+  for (const uint64_t id : Texture::TakeFreedIds()) {
+    if (auto it = m_textures.find(id); it != m_textures.end()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      m_textures.erase(it);
+    }
+    std::erase_if(m_scaled, [this, id](const ScaledTexture& e) {
+      if (e.key.id != id) return false;
+      m_scaledBytes -= e.bytes;
+      SDL_DestroyTexture(e.texture);
+      return true;
+    });
+  }
   if (m_frame % kSweepEvery != 0) return;
   std::erase_if(m_scaled, [this](const ScaledTexture& e) {
     if (m_frame - e.lastUsed <= kKeepUnused) return false;

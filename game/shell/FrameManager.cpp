@@ -1,6 +1,8 @@
 #include "game/shell/FrameManager.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
@@ -94,9 +96,20 @@ Frame* FrameManager::CreateFrame(const std::string& frameName, bool isLevel) {
   return frame;
 }
 
+namespace {
+// A level left is not coming back soon: its template and the pictures only it showed are given
+// back. Destruction is deferred to the end of the frame, so the release waits for the next one.
+engine::Routine ReleaseLevelAssets(std::string templatePath) {
+  co_await engine::NextFrame{};
+  engine::AssetDatabase::Current().Release(templatePath);
+}
+}  // namespace
+
 void FrameManager::DestroyFrame(Frame* frame) {
   frame->Close();
   AudioManager::Instance().ClearAllTempAudio();
+  if (frame == m_currentFrame.get() && frame != m_mainFrame.get())
+    StartCoroutine(ReleaseLevelAssets("Frames/Levels/" + frame->gameObject()->name()));
   engine::Destroy(frame->gameObject());
 }
 

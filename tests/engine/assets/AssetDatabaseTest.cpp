@@ -208,3 +208,24 @@ TEST_F(AssetDatabaseTest, PictureVariantIsPreferredWhereItExists) {
   db.SetPictureVariant("");
   EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
 }
+
+// Leaving a screen gives back its template and the pictures nothing else holds; what is still on
+// show stays shared.
+TEST_F(AssetDatabaseTest, ReleaseForgetsTheTemplateAndUnheldPictures) {
+  first.WritePng("Sprites/Lv/bg.png", 2, 2, 1, 1, 1);
+  first.WritePng("Sprites/Lv/kept.png", 2, 2, 1, 1, 1);
+  first.Write("Templates/Lv.json", R"({"name": "Lv", "components": [{"type": "Image", "sprite": "Lv/bg"}]})");
+  const SceneObject* tree = db.LoadTemplate("Lv");
+  ASSERT_NE(tree, nullptr);
+  Ref<const SceneObject> weak(tree);
+  std::weak_ptr<Sprite> bg = db.LoadSprite("Lv/bg");
+  SpritePtr kept = db.LoadSprite("Lv/kept");
+  const int parsed = db.parseCount();
+
+  db.Release("Lv");
+  EXPECT_FALSE(weak);
+  EXPECT_TRUE(bg.expired());
+  EXPECT_EQ(db.LoadSprite("Lv/kept"), kept);
+  ASSERT_NE(db.LoadTemplate("Lv"), nullptr);
+  EXPECT_EQ(db.parseCount(), parsed + 1);
+}
