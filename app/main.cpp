@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/automation/AppScene.h"
+#include "engine/automation/FrameStats.h"
 #include "engine/render/FrameHost.h"
 #include "engine/automation/GameBoot.h"
 #include "engine/core/Reflection.h"
@@ -90,6 +91,15 @@ int Run(const engine::LaunchOptions& o) {
   else engine::AudioBackend::Install(engine::SdlAudioBackend::Create());
 
   engine::SceneObject* canvas = engine::CreateStage(runtime);
+  // After the stage, so that its drawing is inside the measured part of each frame.
+  std::unique_ptr<engine::FrameStats> stats;
+  if (!o.frameStats.empty()) {
+    stats = std::make_unique<engine::FrameStats>(runtime, o.frameStats);
+    if (!stats->ok()) {
+      std::fprintf(stderr, "%s: cannot write the frame statistics to %s\n", kProgram, o.frameStats.c_str());
+      return kFailed;
+    }
+  }
   if (o.demo) {
     engine::RegisterDemoPage("toolkit", &BuildTweenDemoPage);
     if (!engine::OpenDemo(canvas)) {

@@ -41,3 +41,8 @@ add_test(NAME window.demo_click
                  ${CMAKE_BINARY_DIR}/test-output/window ${PROJECT_SOURCE_DIR})
 set_tests_properties(window.demo_click PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 120
                      ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")
+
+add_test(NAME app.frame_stats
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:remote-riddles> -DOUT=${RR_APP_OUT}/frame-stats
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/frame-stats.cmake)
+set_tests_properties(app.frame_stats PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app)

@@ -86,6 +86,12 @@ const std::vector<OptionDef>& Options() {
          o.screenshotDir = v;
          return std::string();
        }},
+      {"frame-stats", "FILE", "write one CSV line per frame to FILE: frame,ms,quads,pixels",
+       [](LaunchOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("needs a file");
+         o.frameStats = v;
+         return std::string();
+       }},
       {"demo", nullptr, "open the widget demo instead of the game",
        [](LaunchOptions& o, const std::string&) { o.demo = true; return std::string(); }},
       {"frames", "N", "run N frames, then exit (smoke tests)",

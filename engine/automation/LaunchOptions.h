@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool demo = false;
   int frames = 0;             // 0: run until quit (or the script ends)
   RendererKind renderer = RendererKind::Auto;
+  std::string frameStats;     // empty: none; else a CSV file of per-frame figures
   bool help = false;
   bool version = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,17 @@ public:
   // A copy of what was last drawn (before it is presented), or nullptr where the target cannot
   // be read back.
   virtual std::shared_ptr<Texture> ReadScreen() const { return nullptr; }
+
+  // What has been drawn since the last Clear: textured quads (a triangle pair counts as one) and
+  // the pixels they cover on the target, clipped.
+  struct DrawCounters {
+    uint64_t quads = 0;
+    uint64_t pixels = 0;
+  };
+  const DrawCounters& counters() const { return m_counters; }
+
+protected:
+  DrawCounters m_counters;
 };
 
 }  // namespace engine

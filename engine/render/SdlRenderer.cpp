@@ -123,6 +123,7 @@ void SdlRenderer::Clear(Color c) {
   // Clearing ignores the clip in SDL; the whole target is wiped whatever the clip says.
   SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(m_renderer);
+  m_counters = {};
 }
 
 void SdlRenderer::DropTextures() {
@@ -295,6 +296,9 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
   SDL_SetTextureAlphaMod(tex, q.color.a);
+  ++m_counters.quads;
+  m_counters.pixels += static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
+                                             std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
@@ -325,6 +329,18 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   m_pendingIndices.clear();
   auto flush = [&] {
     if (m_pendingIndices.empty()) return;
+    if (tex) {
+      // Area of the triangles, unclipped: near enough for seeing where a frame goes.
+      double area = 0;
+      for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3) {
+        const SDL_FPoint a = m_vertices[static_cast<size_t>(m_pendingIndices[t])].position;
+        const SDL_FPoint b = m_vertices[static_cast<size_t>(m_pendingIndices[t + 1])].position;
+        const SDL_FPoint c = m_vertices[static_cast<size_t>(m_pendingIndices[t + 2])].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+      }
+      m_counters.quads += (m_pendingIndices.size() / 3 + 1) / 2;
+      m_counters.pixels += static_cast<uint64_t>(area);
+    }
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
                        static_cast<int>(m_pendingIndices.size()));
     m_pendingIndices.clear();

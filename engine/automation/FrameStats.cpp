@@ -1,0 +1,30 @@
+#include "engine/automation/FrameStats.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/ScreenOutput.h"
+
+namespace engine {
+
+FrameStats::FrameStats(Runtime& rt, const std::string& path) : m_runtime(rt), m_file(std::fopen(path.c_str(), "w")) {
+  if (!m_file) return;
+  std::fputs("frame,ms,quads,pixels\n", m_file);
+  rt.AddSystem(this);
+}
+
+FrameStats::~FrameStats() {
+  if (!m_file) return;
+  m_runtime.RemoveSystem(this);
+  std::fclose(m_file);
+}
+
+void FrameStats::OnInput() { m_start = std::chrono::steady_clock::now(); }
+
+void FrameStats::OnRender() {
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+  Renderer::DrawCounters c;
+  if (const Renderer* r = ScreenOutput::Current()) c = r->counters();
+  std::fprintf(m_file, "%llu,%.3f,%llu,%llu\n", static_cast<unsigned long long>(++m_frame), ms,
+               static_cast<unsigned long long>(c.quads), static_cast<unsigned long long>(c.pixels));
+}
+
+}  // namespace engine
