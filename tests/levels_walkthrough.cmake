@@ -6,14 +6,20 @@
 set(_rr_lv_out ${CMAKE_BINARY_DIR}/test-output/levels)
 file(MAKE_DIRECTORY ${_rr_lv_out})
 
-# rr_level_walkthrough(NAME LEVEL pass|fail [OPEN M])
+# rr_level_walkthrough(NAME LEVEL pass|fail [OPEN M] [SECRETS] [UNLOCK2 true|false])
 function(rr_level_walkthrough name level outcome)
-  cmake_parse_arguments(A "" "OPEN" "" ${ARGN})
+  cmake_parse_arguments(A "SECRETS" "OPEN;UNLOCK2" "" ${ARGN})
   set(defs -DEXE=$<TARGET_FILE:remote-riddles>
            -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/${name}.txt
            -DOUT=${_rr_lv_out}/${name} -DLEVEL=${level} -DOUTCOME=${outcome})
   if(DEFINED A_OPEN)
     list(APPEND defs -DOPEN=${A_OPEN})
+  endif()
+  if(A_SECRETS)
+    list(APPEND defs -DSECRETS=ON)
+  endif()
+  if(DEFINED A_UNLOCK2)
+    list(APPEND defs -DEXPECT_UNLOCK2=${A_UNLOCK2})
   endif()
   add_test(NAME walkthrough.${name}
            COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/run-level.cmake)

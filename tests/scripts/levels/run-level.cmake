@@ -5,6 +5,8 @@
 # walkthrough can begin at the grid); without it the game starts as a first install.
 # OUTCOME pass: both save files hold level N as passed and level N + 1 as open.
 # OUTCOME fail: Set.json still opens exactly OPEN (or 1) and level N is not passed.
+# SECRETS: the fresh game has both secret steps found (the hidden level 30 opens).
+# EXPECT_UNLOCK2 true|false: what Set.json must say of the second secret step afterwards.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${OUT}")
@@ -12,8 +14,13 @@ file(MAKE_DIRECTORY "${OUT}/data/config" "${OUT}/shots")
 if(NOT DEFINED OPEN)
   set(OPEN 1)
 else()
+  if(SECRETS)
+    set(secret true)
+  else()
+    set(secret false)
+  endif()
   file(WRITE "${OUT}/data/config/Set.json"
-       "{\"maxLevel\":29,\"unlockLevel\":${OPEN},\"unlock1\":false,\"unlock2\":false}")
+       "{\"maxLevel\":29,\"unlockLevel\":${OPEN},\"unlock1\":${secret},\"unlock2\":${secret}}")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../run-game-script.cmake)
@@ -74,5 +81,12 @@ else()
   endif()
   if(passed)
     message(FATAL_ERROR "a failed level ${LEVEL} is marked passed in Level.json")
+  endif()
+endif()
+
+if(DEFINED EXPECT_UNLOCK2)
+  string(JSON saved2 GET "${set}" unlock2)
+  if((saved2 AND NOT EXPECT_UNLOCK2) OR (EXPECT_UNLOCK2 AND NOT saved2))
+    message(FATAL_ERROR "Set.json has unlock2 ${saved2}, expected ${EXPECT_UNLOCK2}:\n${set}")
   endif()
 endif()
