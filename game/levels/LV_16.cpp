@@ -1,9 +1,5 @@
 #include "game/levels/LV_16.h"
 
-#include <algorithm>
-
-#include "game/play/MenuFrame.h"
-
 RR_REGISTER(LV_16)
 
 void LV_16::Bind(engine::ClassBinder<LV_16>& b) { BindFields(b.base<LevelFrame>()); }
@@ -19,7 +15,6 @@ void LV_16::Open() {
     group->alpha = 0;
   }
   ShowRatio();
-  AddMotherZone();
 }
 
 void LV_16::ClickCanvas(const engine::Ref<engine::CanvasGroup>& group) {
@@ -44,17 +39,6 @@ void LV_16::ClickYkq() {
 
 void LV_16::ShowRatio() {
   if (engine::Text* text = ratio.get()) text->text = std::to_string(curNum) + "/" + std::to_string(kSpots);
-}
-
-void LV_16::AddMotherZone() {
-  MenuFrame* hud = MenuFrame::Instance();
-  if (!hud || !ykq_dj) return;
-  for (const auto& row : hud->goodsDataList) {
-    if (!row || row->IconID != ykq_dj->name()) continue;
-    if (std::find(row->UseTarget.begin(), row->UseTarget.end(), kMotherZone) == row->UseTarget.end())
-      row->UseTarget.emplace_back(kMotherZone);
-    return;
-  }
 }
 
 void LV_16::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {

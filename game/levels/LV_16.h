@@ -28,9 +28,6 @@ private:
   void ClickCanvas(const engine::Ref<engine::CanvasGroup>& group);
   void ClickYkq();
   void ShowRatio();
-  // The remote's shared goods row lists only the family screen; this level's copy also needs
-  // mother's screen, or pointing at it could never fail.
-  void AddMotherZone();
 
   int curNum = 0;
 };
