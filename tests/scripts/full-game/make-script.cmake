@@ -1,0 +1,53 @@
+# Builds the script of the whole game from the passing walkthrough of every level, so that the
+# two never drift apart: level 1's start from a first install, then for each level the moves of
+# its walkthrough (from its "expect level N" to its "tap nextBtn"), one after the other in one
+# process. Level 29's "next" says it is the end; the player then opens the hidden level 30 from
+# the grid.
+#   cmake -DLEVELS=dir -DLAST=30 -DOUT=file -P make-script.cmake
+cmake_minimum_required(VERSION 3.25)
+set(script "# Made by tests/scripts/full-game/make-script.cmake from tests/scripts/levels/levelN.txt.\n")
+foreach(n RANGE 1 ${LAST})
+  file(STRINGS "${LEVELS}/level${n}.txt" lines ENCODING UTF-8)
+  set(state before)
+  if(n EQUAL 1)
+    set(state body)  # level 1's own start is the start of the whole game
+  endif()
+  foreach(line IN LISTS lines)
+    if(state STREQUAL "before")
+      if(line STREQUAL "expect level ${n}")
+        set(state body)
+      endif()
+      continue()
+    endif()
+    if(state STREQUAL "done")
+      break()
+    endif()
+    if(line MATCHES "^#" OR line MATCHES "^[ \t]*$")
+      continue()
+    endif()
+    if(line MATCHES "^screenshot (.*)$")
+      set(line "screenshot level${n}_${CMAKE_MATCH_1}")
+    endif()
+    if(line STREQUAL "tap nextBtn")
+      set(state done)
+      if(n EQUAL ${LAST})
+        break()
+      endif()
+      if(n EQUAL 29)
+        string(APPEND script "tap nextBtn\nframes 2\nawait active BtnSure 3\ntap BtnSure\nframes 2\n"
+                             "tap homeBtn\nframes 2\nexpect frame MainFrame\ntap startBtn\nframes 1\n"
+                             "tap 30\nframes 1\ntap 30\nframes 2\n")
+      else()
+        string(APPEND script "tap nextBtn\nframes 2\n")
+      endif()
+      math(EXPR next "${n} + 1")
+      string(APPEND script "expect frame Lv_${next}\nexpect level ${next}\n")
+      continue()
+    endif()
+    string(APPEND script "${line}\n")
+  endforeach()
+  if(state STREQUAL "before")
+    message(FATAL_ERROR "level${n}.txt has no line \"expect level ${n}\"")
+  endif()
+endforeach()
+file(WRITE "${OUT}" "${script}")

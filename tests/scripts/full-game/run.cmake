@@ -1,0 +1,36 @@
+# The whole game in one process from a fresh data folder: the script made from every level's
+# passing walkthrough, then the saves checked — every level passed, both secret steps found.
+#   cmake -DEXE=… -DLEVELS=dir -DLAST=30 -DOUT=dir -P run.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/data" "${OUT}/shots")
+set(SCRIPT "${OUT}/full-game.txt")
+execute_process(COMMAND ${CMAKE_COMMAND} -DLEVELS=${LEVELS} -DLAST=${LAST} -DOUT=${SCRIPT}
+                        -P ${CMAKE_CURRENT_LIST_DIR}/make-script.cmake
+                RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "could not make the script of the whole game")
+endif()
+set(RR_GAME_TIMEOUT 900)
+include(${CMAKE_CURRENT_LIST_DIR}/../run-game-script.cmake)
+rr_run_game_script("the whole game (${SCRIPT})")
+
+file(READ "${OUT}/data/config/Set.json" set)
+file(READ "${OUT}/data/config/Level.json" levels)
+string(REGEX REPLACE "^[^{]+" "" set "${set}")
+string(REGEX REPLACE "^[^[]+" "" levels "${levels}")
+foreach(i RANGE 1 ${LAST})
+  math(EXPR at "${i} - 1")
+  string(JSON id GET "${levels}" ${at} id)
+  string(JSON passed GET "${levels}" ${at} isPass)
+  if(NOT id EQUAL i OR NOT passed)
+    message(FATAL_ERROR "after the whole game level ${i} is not marked passed in Level.json:\n${levels}")
+  endif()
+endforeach()
+if(LAST EQUAL 30)
+  string(JSON unlock1 GET "${set}" unlock1)
+  string(JSON unlock2 GET "${set}" unlock2)
+  if(NOT unlock1 OR NOT unlock2)
+    message(FATAL_ERROR "after the whole game the secret steps are not both found:\n${set}")
+  endif()
+endif()
