@@ -1,10 +1,13 @@
 // remote-riddles: the command line, the backend, the starting scene and the run loop.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/automation/AppScene.h"
 #include "engine/automation/FrameHost.h"
@@ -71,6 +74,15 @@ int Run(const engine::LaunchOptions& o) {
   }
 
   engine::Runtime runtime;
+  // Without assets there is nothing to show; the log above has said where they were looked for.
+  const auto& roots = engine::AssetDatabase::Current().roots();
+  if (std::none_of(roots.begin(), roots.end(), [](const std::filesystem::path& r) {
+        std::error_code ec;
+        return std::filesystem::is_directory(r, ec);
+      })) {
+    std::fprintf(stderr, "%s: no assets, nothing to show\n", kProgram);
+    return kFailed;
+  }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.lang.empty()) engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(o.lang));
   // The game fixes its own rate and background switch at start-up; these are the demo's and the
