@@ -44,9 +44,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Remote Riddles developers")
 set(CPACK_PACKAGE_CONTACT "Remote Riddles developers <remote-riddles@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Brain-teaser game: thirty illustrated puzzle scenes")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tap, drag and combine the objects of each scene, collect goods and use them until you find\n"
-    "the trick; most levels end by pointing the remote at the television. Chinese, Japanese and\n"
+    "the trick: most levels end by pointing the remote at the television. Chinese, Japanese and\n"
     "English.")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_STRIP_FILES ON)
