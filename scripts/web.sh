@@ -148,6 +148,12 @@ build_deps() {
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF
   cmake_lib nlohmann_json "$(src_dir nlohmann-json3)" -DJSON_BuildTests=OFF
+  # The browser test drives Debian's Chromium; puppeteer-core brings no browser of its own.
+  if [ ! -f "$deps/node/node_modules/puppeteer-core/package.json" ]; then
+    say "installing puppeteer-core from npm"
+    mkdir -p "$deps/node"
+    (cd "$deps/node" && npm install --no-audit --no-fund --silent puppeteer-core@24)
+  fi
 }
 
 if [ "$what" = deps ]; then build_deps; exit 0; fi

@@ -193,36 +193,54 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: chromium, ignoreDefaultArgs: true, args,
                                            defaultViewport: { width: 1136, height: 640, hasTouch: true } });
   const problems = [];
-  try {
-    const page = await browser.newPage();
+  // Each fresh context is a first visit: storage of its own, nothing saved yet.
+  const firstVisit = async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console: ${m.text()}`);
       fs.appendFileSync(path.join(outDir, 'console.log'), `${m.type()}: ${m.text()}\n`);
     });
-    const open = async () => {
-      await page.goto(`${url}?lang=en`, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.Module && Module.calledRun && Module.query('expect frame MainFrame').ok,
-                                 { timeout: 60000, polling: 100 });
-    };
-    await open();
-    const player = new Player(page, shots);
+    return page;
+  };
+  const open = async (page) => {
+    await page.goto(`${url}?lang=en`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.calledRun && Module.query('expect frame MainFrame').ok,
+                               { timeout: 60000, polling: 100 });
+  };
+  try {
+    let page = await firstVisit();
+    await open(page);
+    let player = new Player(page, shots);
     const isolated = await page.evaluate(() => crossOriginIsolated);
     if (!isolated) throw new Error('the page is not cross-origin isolated (the server must send COOP/COEP)');
 
-    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // A page opened over DevTools already counts as touched by the user (navigator.userActivation),
+    // so the browser would let sound start by itself; put the sound back in the state a player's
+    // browser starts it in, and the first tap must start it.
+    const soundBefore = await page.evaluate(async () => {
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx) return 'no audio context';
+      await ctx.suspend();
+      return ctx.state;
+    });
     await player.screenshot('web-title.png');
     await player.run(path.join(srcDir, 'tests/scripts/menu-walkthrough.txt'));
     const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     if (soundBefore !== 'suspended' || soundAfter !== 'running')
       throw new Error(`sound: '${soundBefore}' before the first tap and '${soundAfter}' after (want suspended, running)`);
 
-    // Level 1 from the title screen, solved; the game writes its saves, the page stores them.
+    // Level 1 on a first visit, solved; the game writes its saves, the page stores them.
+    page = await firstVisit();
+    await open(page);
+    player = new Player(page, shots);
     await player.run(path.join(srcDir, 'tests/scripts/levels/level1.txt'));
+    await player.screenshot('web-level2.png');
     const written = await page.evaluate(() => Module.rrSavesWritten);
     await page.waitForFunction((n) => Module.rrSavesWritten >= n + 2, { timeout: 10000 }, written);
 
-    await open();
+    await open(page);
     await player.await(['frame', 'MainFrame'], 5);
     await player.run(path.join(srcDir, 'tests/web/after-reload.txt'));
     if (problems.length) throw new Error(problems.join('\n'));
