@@ -1,10 +1,13 @@
 // remote-riddles: the command line, the backend, the starting scene and the run loop.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/automation/AppScene.h"
 #include "engine/automation/FrameStats.h"
@@ -20,6 +23,7 @@
 #include "engine/backends/sdl/SdlWindowBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "app/WebLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/automation/Demo.h"
 #include "game/Version.h"
@@ -32,6 +36,8 @@ constexpr const char* kProgram = "remote-riddles";
 // Exit statuses: 0 done, 1 the run failed (start-up, a script command), 2 bad command line.
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+// Not an exit status: the browser runs the frames from here on, and nothing may be shut down.
+constexpr int kStillRunning = -1;
 
 int Usage(const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
@@ -73,7 +79,18 @@ int Run(const engine::LaunchOptions& o) {
     script = std::move(parsed.script);
   }
 
-  engine::Runtime runtime;
+  // On the heap: the browser build hands it over to the page when this function returns.
+  auto runtimeOwner = std::make_unique<engine::Runtime>();
+  engine::Runtime& runtime = *runtimeOwner;
+  // Without assets there is nothing to show; the log above has said where they were looked for.
+  const auto& roots = engine::AssetDatabase::Current().roots();
+  if (std::none_of(roots.begin(), roots.end(), [](const std::filesystem::path& r) {
+        std::error_code ec;
+        return std::filesystem::is_directory(r, ec);
+      })) {
+    std::fprintf(stderr, "%s: no assets, nothing to show\n", kProgram);
+    return kFailed;
+  }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (!o.lang.empty()) engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(o.lang));
   // The game fixes its own rate and background switch at start-up; these are the demo's and the
@@ -129,6 +146,10 @@ int Run(const engine::LaunchOptions& o) {
       if (!host->StepFrame()) break;
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  RunInBrowser(std::move(runtimeOwner), std::move(host));
+  return kStillRunning;
+#endif
   while (host->StepFrame()) {
   }
   return 0;
@@ -156,6 +177,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int status = Run(o);
+  if (status == kStillRunning) return 0;
   SDL_Quit();
   return status;
 }

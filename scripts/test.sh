@@ -11,4 +11,5 @@ if [ ! -f build/tsan/build.ninja ]; then
 fi
 cmake --build --preset tsan --target rr_tsan_stress -j "${RR_JOBS:-$(nproc)}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-ctest --preset debug -j "${RR_JOBS:-$(nproc)}"
+# The browser test (label "web") needs the web build, which scripts/web.sh makes and tests.
+ctest --preset debug -j "${RR_JOBS:-$(nproc)}" -LE web

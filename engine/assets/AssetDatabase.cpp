@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/AssetRoots.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
@@ -85,11 +87,9 @@ AssetDatabase::~AssetDatabase() = default;
 AssetDatabase& AssetDatabase::Current() { return Runtime::Current().Get<AssetDatabase>(); }
 
 std::vector<fs::path> AssetDatabase::DefaultRoots() {
-  std::vector<fs::path> roots{fs::path(RR_SOURCE_DIR) / "assets"};
-#ifdef RR_GENERATED_ASSET_DIR
-  roots.emplace_back(RR_GENERATED_ASSET_DIR);
-#endif
-  return roots;
+  AssetRootSearch found = FindAssetRoots(std::getenv(kAssetDirVariable), ExecutableDir());
+  if (!found.problem.empty()) Log::Error(found.problem);
+  return std::move(found.roots);
 }
 
 void AssetDatabase::SetRoots(std::vector<fs::path> roots) {

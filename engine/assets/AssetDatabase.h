@@ -40,7 +40,8 @@ enum class AssetKind : uint8_t {
 // Packaged assets by path, the way the game's resource loading asks for them: a path without
 // extension ("Frames/MainFrame", "Goods/d_ykq") is looked up first under the kind's sub-root
 // ("Templates/Frames/MainFrame.json") and then as the bare path ("Frames/MainFrame.json"), in
-// every asset root in turn (the source assets/ folder, then the build's generated folder).
+// every asset root in turn (DefaultRoots: see AssetRoots.h; in a build tree the source assets/
+// folder, then the build's generated folder).
 //
 // Paths are relative and are normalised ("a//b/./c" is "a/b/c"); ".." segments, absolute paths and
 // files whose real location (after links) lies outside their root are refused with one logged

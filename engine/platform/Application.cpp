@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -60,6 +63,14 @@ std::string Lower(std::string_view s) {
 // Starts the opener with posix_spawnp (no shell, so nothing in the URL is ever interpreted) and
 // reaps it on a detached thread so no zombie is left behind; the opener returns quickly once it
 // has handed the URL to the browser.
+#ifdef __EMSCRIPTEN__
+// In the browser there is nothing to start: the page opens the link in a new tab ("noopener", so
+// the opened page gets no handle on the game's).
+bool SpawnDetached(const std::vector<std::string>& args) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, args.back().c_str());
+  return true;
+}
+#else
 bool SpawnDetached(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -81,6 +92,7 @@ bool SpawnDetached(const std::vector<std::string>& args) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace
 

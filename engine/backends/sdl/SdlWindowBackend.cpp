@@ -230,7 +230,14 @@ bool SdlWindowBackend::ShouldPause() const {
   return !Application::runInBackground() && (m_minimized || !m_focused);
 }
 
-void SdlWindowBackend::Pace() { FrameLimiter::Sleep(m_limiter.NextWait(Application::targetFrameRate())); }
+void SdlWindowBackend::Pace() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces frames (one per animation frame); sleeping on its main thread would only spin.
+  return;
+#else
+  FrameLimiter::Sleep(m_limiter.NextWait(Application::targetFrameRate()));
+#endif
+}
 
 bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* error) {
   if (!ok() || m_closed) {
