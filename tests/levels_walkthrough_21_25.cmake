@@ -1,1 +1,3 @@
 # Walkthroughs of levels 21 to 25 (rr_level_walkthrough is defined in levels_walkthrough.cmake).
+rr_level_walkthrough(level21 21 pass OPEN 21)
+rr_level_walkthrough(level21_secret 21 fail OPEN 21)
