@@ -1,0 +1,53 @@
+#include "game/levels/LV_24.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/play/MenuFrame.h"
+
+RR_REGISTER(LV_24)
+
+void LV_24::Bind(engine::ClassBinder<LV_24>& b) { BindFields(b.base<LevelFrame>()); }
+
+void LV_24::Open() {
+  LevelFrame::Open();
+  FailAtEnd({sw_lwhAnim}, "sw24_sb");
+  PassAtEnd(sw_dsAnim);
+  AtFadeEnd(sw_qp, [this] { FailLevel("sw8_sb"); });
+  AtFadeEnd(sw_zj, [this] { TakeSpider(); });
+  AtEnd(sw_waAnim, [this] {
+    OnTap(sw_wz1, [this] {
+      CollectByName(kRemote);
+      Hide(sw_wz);
+    });
+  });
+  OnTap(d_zy, [this] { Play(sw_zj); });
+  OnTap(sw_bz, [this] { ClickBeizi(); });
+  OnTap(sw_lwh, [this] { Play(sw_lwhAnim); });
+  CollectOnTap({d_wz});
+}
+
+void LV_24::TakeSpider() {
+  if (MenuFrame* hud = MenuFrame::Instance()) {
+    // The HUD outlives the level: a confirmation after the level has gone must not lock input in
+    // the next one, hence the level's own guard around the scream.
+    hud->getCallBack = Live([this] {
+      SetInput(false);
+      AudioManager::Instance().PlaySound(AudioSoundType::canjiao_a);
+      Play(sw_qp);
+    });
+  }
+  Collect(d_zy);
+}
+
+void LV_24::ClickBeizi() {
+  Play(Shown(sw_wz) ? sw_waAnim : sw_bzAnim);
+  // One tap only: without the net the way to the remote is gone for good.
+  StopTaps(sw_bz);
+}
+
+void LV_24::UseGoods(const std::string& goodsName, engine::SceneObject*) {
+  if (Is(goodsName, d_wz)) {
+    Show(sw_wz);
+  } else if (goodsName == kRemote) {
+    Play(sw_dsAnim);
+  }
+}

@@ -1,0 +1,37 @@
+#include "game/levels/LV_25.h"
+
+RR_REGISTER(LV_25)
+
+void LV_25::Bind(engine::ClassBinder<LV_25>& b) { BindFields(b.base<LevelFrame>()); }
+
+void LV_25::Open() {
+  LevelFrame::Open();
+  PassAtEnd(sw_dsAnim);
+  FailAtEnd({sw_scAnim, sw25_dsAnim});
+  CollectOnTap({d_jykq, d_ykq, d_stw});
+  if (PointButton* curtain = sw_cz.get()) curtain->endAction = Live([this] { CurtainOpen(); });
+}
+
+void LV_25::CurtainOpen() {
+  Play(sw_ygAnim);
+  moveAction = CallBack<>::From<&LV_25::PanCheck>(this);
+}
+
+void LV_25::PanCheck() {
+  if (Shown(sw_sty)) Play(sw_hbAnim);
+  moveAction = nullptr;
+}
+
+void LV_25::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
+  if (Is(goodsName, d_ykq)) {
+    Play(sw_dsAnim);
+  } else if (Is(goodsName, d_jykq)) {
+    const bool onScreen = zoneGo && zoneGo->name() == kScreenZone;
+    Play(onScreen ? sw25_dsAnim : sw_scAnim);
+  } else if (Is(goodsName, d_stw)) {
+    CollectByName(kFullBucket);
+  } else if (goodsName == kFullBucket) {
+    Show(sw_sty);
+    if (Shown(sw_ygAnim)) Play(sw_hbAnim);
+  }
+}
