@@ -90,6 +90,6 @@ TEST_P(Levels6To10Scene, LoadsAndPlaysEveryClipWithoutProblems) {
   EXPECT_EQ(problems, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Levels6To10Scene, ::testing::Range(6, 10));
+INSTANTIATE_TEST_SUITE_P(Levels, Levels6To10Scene, ::testing::Range(6, 11));
 
 }  // namespace
