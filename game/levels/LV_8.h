@@ -3,8 +3,8 @@
 // music box (he_dj), and only a sleeping baby may be tucked in with the quilt (pq_dj): awake, mother
 // comes running; anywhere else the quilt does harm. The remote lies on top of the wardrobe, out of
 // reach: the clothes pole (lyg_dj) fetches whatever zone it is used on, and that is the only way
-// the remote reaches the goods bar. The television's cord is plugged into the night lamp
-// (sw_hmBtn), which goes dark when it is taken. Waking grandmother (sw_nai) fails.
+// the remote reaches the goods bar. The power cord (dyx_dj) that the television needs lights the
+// night lamp (sw_hmBtn) for now: taking it puts the lamp out. Waking grandmother (sw_nai) fails.
 #include "game/levels/LevelKit.h"
 
 class LV_8 : public LevelFrame {
