@@ -1,0 +1,37 @@
+#include "game/levels/LV_6.h"
+
+#include "game/ui/GameTool.h"
+
+RR_REGISTER(LV_6)
+
+void LV_6::Bind(engine::ClassBinder<LV_6>& b) { BindFields(b.base<LevelFrame>()); }
+
+void LV_6::Open() {
+  LevelFrame::Open();
+  PassAtEnd(sw_dsAnim);
+  FailAtEnd({sw_xgAnim, sw_sheAnim, sw_angeAnim});
+  AtEnd(sw_zqAnim, [this] { DownHeZi(sw_lw); });
+  AtEnd(sw_qiuAnim, [this] { DownHeZi(sw_lws); });
+  CollectOnTap({xg_dj, pg_dj, hlb_dj, qiu_dj, zq_dj, ykq_dj});
+  OnTap(sw_hua, [this] { Play(sw_angeAnim); });
+}
+
+void LV_6::DownHeZi(const Obj& go) {
+  engine::SceneObject* box = go.get();
+  if (!box) return;
+  SetInput(false);
+  const engine::Vector3 p = box->transform()->localPosition();
+  CommonAnimation* fall = GameTool::GetCom<CommonAnimation>(box);
+  fall->point = true;
+  fall->pointList.push_back(p);
+  fall->pointList.push_back(engine::Vector3{p.x, kFloorY, 0});
+  fall->pointEndAction = Live([] { SetInput(true); });
+  fall->Play();
+}
+
+void LV_6::UseGoods(const std::string& goodsName, engine::SceneObject*) {
+  if (Is(goodsName, xg_dj)) Play(sw_xgAnim);
+  else if (Is(goodsName, qiu_dj)) Play(sw_qiuAnim);
+  else if (Is(goodsName, zq_dj)) Play(sw_zqAnim);
+  else if (Is(goodsName, ykq_dj)) Play(sw_dsAnim);
+}
