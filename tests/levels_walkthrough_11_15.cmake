@@ -1,1 +1,4 @@
 # Walkthroughs of levels 11 to 15 (rr_level_walkthrough is defined in levels_walkthrough.cmake).
+rr_level_walkthrough(level11 11 pass OPEN 11)
+rr_level_walkthrough(level11_father 11 fail OPEN 11)
+rr_level_walkthrough(level11_no_antenna 11 pass OPEN 11)
