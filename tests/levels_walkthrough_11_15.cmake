@@ -2,3 +2,5 @@
 rr_level_walkthrough(level11 11 pass OPEN 11)
 rr_level_walkthrough(level11_father 11 fail OPEN 11)
 rr_level_walkthrough(level11_no_antenna 11 pass OPEN 11)
+rr_level_walkthrough(level12 12 pass OPEN 12)
+rr_level_walkthrough(level12_mother 12 fail OPEN 12)
