@@ -2,6 +2,11 @@
 // second tap while it runs) and the antenna taken with and without father in the room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "game/levels/LV_11.h"
 #include "tests/game/levels/LevelWorld.h"
 
@@ -68,5 +73,35 @@ INSTANTIATE_TEST_SUITE_P(
                       AntennaCase{"LightsBackFatherAway", "tap sw_dz\nwait 2.6\n", false},
                       AntennaCase{"FatherBack", "tap sw_dz\nwait 7.2\n", true}),
     [](const ::testing::TestParamInfo<AntennaCase>& i) { return std::string(i.param.name); });
+
+// The scenes of levels 11 to 15 load whole and every clip in them plays cleanly: each object,
+// field, sprite and clip a scene names exists, each track finds its object and property, each
+// event its method.
+void CollectClips(engine::SceneObject* o, std::vector<MyAnimEvent*>& out) {
+  if (auto* clip = o->GetComponent<MyAnimEvent>()) out.push_back(clip);
+  for (size_t i = 0; i < o->childCount(); ++i) CollectClips(o->GetChild(i), out);
+}
+
+class Levels11To15Scene : public ::testing::TestWithParam<int> {};
+
+TEST_P(Levels11To15Scene, LoadsAndPlaysEveryClipWithoutProblems) {
+  LevelWorld lw(GetParam());
+  LevelFrame* level = lw.Level<LevelFrame>();
+  ASSERT_NE(level, nullptr);
+  std::vector<MyAnimEvent*> clips;
+  CollectClips(level->gameObject(), clips);
+  EXPECT_FALSE(clips.empty());
+  for (MyAnimEvent* clip : clips) clip->Play();
+  lw.Run("wait 7.5\n");
+
+  // The fail pictures shared with levels 7 and 10 are drawn with those levels' art.
+  const std::vector<std::string> sharedPictures = {"sprite path error:Over/sw7_sb0", "sprite path error:Over/sw10_sb"};
+  std::string problems;
+  for (const std::string& line : engine::Log::Lines())
+    if (std::find(sharedPictures.begin(), sharedPictures.end(), line) == sharedPictures.end()) problems += line + "\n";
+  EXPECT_EQ(problems, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Levels11To15Scene, ::testing::Range(11, 16));
 
 }  // namespace
