@@ -169,3 +169,16 @@ TEST(BackKey, TwoPressesShowOneDialogAndAThirdClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless (tests, tools) a store link is logged, never handed to the system's URL opener.
+TEST(HeadlessRun, StoreLinksAreLoggedNotOpened) {
+  World w;
+  engine::Log::Clear();
+  ASSERT_EQ(w.Run("frames 2\ntap dianZanBtn\nframes 1\ntap moergameBtn\nframes 1"), "");
+  EXPECT_GE(engine::Log::Count("[URL] headless, not opened: "), 1u);
+  EXPECT_FALSE(engine::Log::Contains("cannot start xdg-open"));
+}
+
+}  // namespace
