@@ -115,6 +115,13 @@ bool NoBreakBefore(uint32_t cp) {
     if (c && c == cp) return true;
   return IsSpace(cp);
 }
+// Full-width marks that end a clause or sentence: the natural places to break CJK text.
+bool IsClauseMark(uint32_t cp) {
+  static constexpr char32_t kList[] = U"。，、！？；：…」』）";
+  for (char32_t c : kList)
+    if (c && c == cp) return true;
+  return false;
+}
 bool NoBreakAfter(uint32_t cp) {
   static constexpr char32_t kList[] = U"([{\u2018\u201c«‹（「『【〈《〔〖〘｛［";
   for (char32_t c : kList)
@@ -325,6 +332,8 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
         lines.clear();
         size_t lineStart = para;
         int lineWidth = 0;
+        size_t clauseBreak = 0;  // a break opportunity right after a clause mark on this line
+        int clauseWidth = 0;
         size_t tok = para;
         while (tok < end) {
           size_t tokEnd = tok + 1;
@@ -333,9 +342,19 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
           while (ink > tok && IsSpace(cps[ink - 1].cp)) --ink;
           const int inkWidth = measure(tok, ink);
           if (tok > lineStart && lineWidth + inkWidth > width) {
-            lines.emplace_back(lineStart, tok);
-            lineStart = tok;
-            lineWidth = 0;
+            // Chinese and Japanese have no spaces between words: a break at the last clause mark
+            // on a line at least half full keeps the words after it together.
+            if (clauseBreak > lineStart && clauseWidth >= width * 0.5f) {
+              lines.emplace_back(lineStart, clauseBreak);
+              lineStart = clauseBreak;
+              lineWidth = measure(clauseBreak, tok);
+            }
+            if (lineWidth + inkWidth > width) {
+              lines.emplace_back(lineStart, tok);
+              lineStart = tok;
+              lineWidth = 0;
+            }
+            clauseBreak = 0;
           }
           if (tok == lineStart && inkWidth > width) {
             size_t a = tok;
@@ -354,6 +373,10 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
             lineWidth = measure(a, tokEnd);
           } else {
             lineWidth += measure(tok, tokEnd);
+          }
+          if (tokEnd < end && IsClauseMark(cps[tokEnd - 1].cp)) {
+            clauseBreak = tokEnd;
+            clauseWidth = lineWidth;
           }
           tok = tokEnd;
         }

@@ -117,6 +117,11 @@ TEST_F(TextTest, LineBreaksKeepPunctuationWithItsWordAndLeaveNoStrayLastLine) {
         EXPECT_GT(ink, 2u) << c.text << ": last line " << line;
       }
     }
+    if (std::string(c.text).rfind("かご", 0) == 0 && layout.lines.size() == 2) {
+      std::string first;
+      for (const auto& r : layout.lines[0].runs) first += r.utf8;
+      EXPECT_EQ(first, "かごの服の下に何かある……") << "a well-filled line breaks at its clause mark";
+    }
     std::string expected = c.text;
     std::erase(expected, ' ');
     std::erase(joined, ' ');
