@@ -9,12 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/play/LevelFrame.h"
+#include "game/sdk/desktop/TQPluginEmulator.h"
 #include "game/shell/FrameManager.h"
 #include "game/shell/GameController.h"
 #include "game/shell/NodeManager.h"
@@ -107,8 +109,23 @@ void RegisterScriptCommands() {
   ScriptRunner::RegisterCommand("expect sound", &ExpectSound, 1, 1, "expect sound on|off");
 }
 
-bool Boot(engine::Runtime& runtime, const engine::LaunchOptions&) {
+// The command line reaches the emulated plug-in before the controller starts it: the ads
+// configuration is read 0.1 s after start-up, and a setting applied later would miss the first loads.
+void ApplyLaunchOptions(const engine::LaunchOptions& o) {
+  TQPluginSDK::TQPluginEmulatorSettings::SetAdsOption(o.ads == engine::LaunchOptions::Ads::Fail ? "fail" : "fill");
+  if (!o.channel.empty()) TQPluginSDK::TQPluginEmulatorSettings::SetChannel(o.channel);
+  // A headless run is a test or a tool: a store link tapped there must not pop up a browser on
+  // the machine running it. The URL has already passed the opener's checks when this runs.
+  if (o.headless)
+    engine::Application::SetUrlOpener([](const std::vector<std::string>& argv) {
+      Debug::Log("[URL] headless, not opened: " + (argv.size() > 1 ? argv[1] : std::string()));
+      return true;
+    });
+}
+
+bool Boot(engine::Runtime& runtime, const engine::LaunchOptions& options) {
   RegisterScriptCommands();
+  ApplyLaunchOptions(options);
   engine::SceneObject* canvasObject = EnsureCanvas(runtime);
   auto* canvas = canvasObject->GetComponent<engine::Canvas>();
   if (!canvas) {

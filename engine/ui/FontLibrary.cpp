@@ -108,13 +108,22 @@ bool IsWide(uint32_t cp) {
 
 // Punctuation that must not start a line / end a line (the usual line-breaking courtesy).
 bool NoBreakBefore(uint32_t cp) {
-  static constexpr char32_t kList[] = U",.!?;:)]}%，。！？、；：）」』】〉》〕…・ー～ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+  static constexpr char32_t kList[] =
+      U",.!?;:)]}%\u2019\u201d»›，。！？、；：）」』】〉》〕〗〙｝］．，｡､％…‥・ー～〜ゝゞヽヾ々"
+      U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
   for (char32_t c : kList)
     if (c && c == cp) return true;
   return IsSpace(cp);
 }
+// Full-width marks that end a clause or sentence: the natural places to break CJK text.
+bool IsClauseMark(uint32_t cp) {
+  static constexpr char32_t kList[] = U"。，、！？；：…」』）";
+  for (char32_t c : kList)
+    if (c && c == cp) return true;
+  return false;
+}
 bool NoBreakAfter(uint32_t cp) {
-  static constexpr char32_t kList[] = U"([{（「『【〈《〔";
+  static constexpr char32_t kList[] = U"([{\u2018\u201c«‹（「『【〈《〔〖〘｛［";
   for (char32_t c : kList)
     if (c && c == cp) return true;
   return false;
@@ -319,41 +328,82 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
         while (i < end && joins[i]) ++i;
         return i;
       };
-      size_t lineStart = para;
-      int lineWidth = 0;
-      size_t tok = para;
-      while (tok < end) {
-        size_t tokEnd = tok + 1;
-        while (tokEnd < end && !breakBefore(tokEnd)) ++tokEnd;
-        size_t ink = tokEnd;
-        while (ink > tok && IsSpace(cps[ink - 1].cp)) --ink;
-        const int inkWidth = measure(tok, ink);
-        if (tok > lineStart && lineWidth + inkWidth > wrapWidth) {
-          emitLine(lineStart, tok);
-          lineStart = tok;
-          lineWidth = 0;
-        }
-        if (tok == lineStart && inkWidth > wrapWidth) {
-          size_t a = tok;
-          for (;;) {
-            size_t b = nextCluster(a);  // a line holds at least one cluster, however narrow
-            while (b < ink) {
-              const size_t c = nextCluster(b);
-              if (measure(a, c) > wrapWidth) break;
-              b = c;
+      auto wrapAt = [&](float width, std::vector<std::pair<size_t, size_t>>& lines) {
+        lines.clear();
+        size_t lineStart = para;
+        int lineWidth = 0;
+        size_t clauseBreak = 0;  // a break opportunity right after a clause mark on this line
+        int clauseWidth = 0;
+        size_t tok = para;
+        while (tok < end) {
+          size_t tokEnd = tok + 1;
+          while (tokEnd < end && !breakBefore(tokEnd)) ++tokEnd;
+          size_t ink = tokEnd;
+          while (ink > tok && IsSpace(cps[ink - 1].cp)) --ink;
+          const int inkWidth = measure(tok, ink);
+          if (tok > lineStart && lineWidth + inkWidth > width) {
+            // Chinese and Japanese have no spaces between words: a break at the last clause mark
+            // on a line at least half full keeps the words after it together.
+            if (clauseBreak > lineStart && clauseWidth >= width * 0.5f) {
+              lines.emplace_back(lineStart, clauseBreak);
+              lineStart = clauseBreak;
+              lineWidth = measure(clauseBreak, tok);
             }
-            if (b >= ink) break;
-            emitLine(a, b);
-            a = b;
+            if (lineWidth + inkWidth > width) {
+              lines.emplace_back(lineStart, tok);
+              lineStart = tok;
+              lineWidth = 0;
+            }
+            clauseBreak = 0;
           }
-          lineStart = a;
-          lineWidth = measure(a, tokEnd);
-        } else {
-          lineWidth += measure(tok, tokEnd);
+          if (tok == lineStart && inkWidth > width) {
+            size_t a = tok;
+            for (;;) {
+              size_t b = nextCluster(a);  // a line holds at least one cluster, however narrow
+              while (b < ink) {
+                const size_t c = nextCluster(b);
+                if (measure(a, c) > width) break;
+                b = c;
+              }
+              if (b >= ink) break;
+              lines.emplace_back(a, b);
+              a = b;
+            }
+            lineStart = a;
+            lineWidth = measure(a, tokEnd);
+          } else {
+            lineWidth += measure(tok, tokEnd);
+          }
+          if (tokEnd < end && IsClauseMark(cps[tokEnd - 1].cp)) {
+            clauseBreak = tokEnd;
+            clauseWidth = lineWidth;
+          }
+          tok = tokEnd;
         }
-        tok = tokEnd;
+        lines.emplace_back(lineStart, end);
+      };
+      auto clusters = [&](std::pair<size_t, size_t> line) {
+        int count = 0;
+        for (size_t i = line.first; i < line.second; i = nextCluster(i))
+          if (!IsSpace(cps[i].cp)) ++count;
+        return count;
+      };
+      std::vector<std::pair<size_t, size_t>> lines, narrower;
+      wrapAt(wrapWidth, lines);
+      // One or two characters alone on the last line read badly (a stray "。" or "う。"): narrow
+      // the measure step by step, keeping the number of lines, until the last line has company.
+      if (lines.size() >= 2 && clusters(lines.back()) <= 2) {
+        const float step = std::max(1.f, static_cast<float>(px) * 0.5f);
+        for (float w = wrapWidth - step; w >= wrapWidth * 0.6f; w -= step) {
+          wrapAt(w, narrower);
+          if (narrower.size() != lines.size()) break;
+          if (clusters(narrower.back()) > 2) {
+            lines.swap(narrower);
+            break;
+          }
+        }
       }
-      emitLine(lineStart, end);
+      for (const auto& [a, b] : lines) emitLine(a, b);
     }
     para = paraEnd + 1;
   }

@@ -11,7 +11,8 @@
 RR_REGISTER(MainSelectItem)
 
 void MainSelectItem::Bind(engine::ClassBinder<MainSelectItem>& b) {
-  b.field("select", &MainSelectItem::select).field("lv", &MainSelectItem::lv).field("select_lv", &MainSelectItem::select_lv);
+  b.field("select", &MainSelectItem::select).field("lv", &MainSelectItem::lv).field("select_lv", &MainSelectItem::select_lv)
+      .field("lockMark", &MainSelectItem::lockMark).field("passMark", &MainSelectItem::passMark);
 }
 
 void MainSelectItem::Init(const ::LevelData& level, MainSelectPanel* panel) {
@@ -25,6 +26,9 @@ void MainSelectItem::Init(const ::LevelData& level, MainSelectPanel* panel) {
     isOn = false;
     if (image) image->color = engine::Color(0.5f, 0.5f, 0.5f, 1);
   }
+  // Grey alone does not tell a locked level from a dim one, nor a passed level from an open one.
+  if (lockMark) lockMark->SetActive(locked);
+  if (passMark) passMark->SetActive(!locked && level.isPass);
   SelectItem(false);
   const std::string number = std::to_string(level.id);
   if (lv) lv->text = number;

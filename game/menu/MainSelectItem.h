@@ -19,6 +19,8 @@ public:
   engine::Ref<engine::SceneObject> select;  // selection highlight
   engine::Ref<engine::Text> lv;
   engine::Ref<engine::Text> select_lv;
+  engine::Ref<engine::SceneObject> lockMark;  // shown on a locked level
+  engine::Ref<engine::SceneObject> passMark;  // shown on a passed level
 
   const ::LevelData& LevelData() const { return levelData; }
   bool IsOpen() const { return isOn; }

@@ -7,6 +7,7 @@
 #include "game/data/UtilPath.h"
 #include "game/menu/MainSelectItem.h"
 #include "game/shell/FrameManager.h"
+#include "game/shell/GameController.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"
 
@@ -21,7 +22,10 @@ void MainSelectPanel::Bind(engine::ClassBinder<MainSelectPanel>& b) {
 
 void MainSelectPanel::Init() { gameObject()->SetActive(false); }
 
-void MainSelectPanel::Show() { gameObject()->SetActive(true); }
+void MainSelectPanel::Show() {
+  gameObject()->SetActive(true);
+  if (!curLevelItem) SetIcon();
+}
 
 void MainSelectPanel::Hide() {
   CurLevelItem(nullptr);
@@ -57,11 +61,28 @@ void MainSelectPanel::Open() {
   AddItem(last);
 }
 
+const MainSelectItem* MainSelectPanel::CurrentItem() const {
+  // The level last played if its tile is open, else the highest open one.
+  const int last = GameController::Instance() ? GameController::Instance()->CurLevel() : 0;
+  const MainSelectItem* best = nullptr;
+  for (const auto& ref : levelItemList) {
+    const MainSelectItem* item = ref.get();
+    if (!item || !item->IsOpen()) continue;
+    if (item->LevelData().id == last) return item;
+    if (!best || item->LevelData().id > best->LevelData().id) best = item;
+  }
+  return best;
+}
+
 void MainSelectPanel::SetIcon() {
   engine::Image* image = levelIcon.get();
   if (!image) return;
   if (MainSelectItem* item = curLevelItem.get())
     GameTool::SetImageSprite(image, UtilPath::level + std::to_string(item->LevelData().id), true);
+  else if (const MainSelectItem* current = CurrentItem())
+    // Before any choice the preview shows where the player stands, not an empty frame; nothing is
+    // selected, so the first tap on a tile still only selects it.
+    GameTool::SetImageSprite(image, UtilPath::level + std::to_string(current->LevelData().id), true);
   else
     GameTool::SetImageSprite(image, UtilPath::com + "img_hyaline", false);
 }

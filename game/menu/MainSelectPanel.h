@@ -26,6 +26,8 @@ public:
   void Open();  // wires the back button and builds the tiles
   void Show();
   void Hide();  // clears the selection and hides the panel
+  // The preview: the selected level's picture; with no selection, the current level's (the one
+  // last played if open, else the highest open), or the transparent picture when none is open.
   void SetIcon();
 
   MainSelectItem* CurLevelItem() const { return curLevelItem.get(); }
@@ -36,6 +38,8 @@ public:
 
 private:
   MainSelectItem* AddItem(const LevelData& record);
+  // The tile the preview shows while nothing is selected; null when no tile is open.
+  const MainSelectItem* CurrentItem() const;
 
   engine::Ref<MainSelectItem> curLevelItem;
   std::vector<engine::Ref<MainSelectItem>> levelItemList;

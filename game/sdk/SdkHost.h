@@ -4,6 +4,8 @@
 // hook has a neutral answer: UI scale 1, no back-key handler, level 0, no level record, no camera.
 // The state belongs to the current Runtime.
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "game/framework/CallBack.h"
 
@@ -27,9 +29,15 @@ struct SdkHost {
   // The camera through which the canvas is seen (FrameManager's mainCamera).
   std::function<const engine::Camera*()> mainCamera;
 
+  // LTLocalization::GetText, but answering nullopt for a key the table lacks (the caller keeps
+  // its own words rather than show "[NoDefine]").
+  std::function<std::optional<std::string>(const std::string& key)> localizedText;
+
   static SdkHost& SP();
 
   float UIScale() const;
   int CurLevel() const;
   const engine::Camera* MainCamera() const;
+  // The localised text of `key`, else `fallback`.
+  std::string Text(const std::string& key, const std::string& fallback) const;
 };

@@ -21,6 +21,7 @@
 #include "game/framework/TQSchedule.h"
 #include "game/framework/TQSingleton.h"
 #include "game/menu/MainFrame.h"
+#include "game/play/LTLocalization.h"
 #include "game/sdk/ChannelManager.h"
 #include "game/sdk/EXPluginSDKUtil.h"
 #include "game/sdk/EncryptKey.h"
@@ -107,6 +108,11 @@ void GameController::ConnectSdkHost() {
     return gc ? gc->UIScale() : 1.f;
   };
   host.addEscapeHandler = [](const CallBack<>& handler) { EscapeButtonMethod.add(handler); };
+  host.localizedText = [](const std::string& key) -> std::optional<std::string> {
+    std::string value = LTLocalization::GetText(key);
+    if (value.rfind("[NoDefine]", 0) == 0) return std::nullopt;
+    return value;
+  };
   host.curLevel = [] {
     GameController* gc = Instance();
     return gc ? gc->CurLevel() : 0;
@@ -178,8 +184,13 @@ void GameController::Start() {
 
 float GameController::ComputeUIScale(float w, float h) {
   if (w <= 0 || h <= 0) return 0;
-  const float r = w > h ? w / h : h / w;
-  return 1136.f / r < 640.f ? 640.f / w : 1136.f / h;
+  // By the short and the long side, whichever way round the screen is held: taken literally as
+  // "640 / w" and "1136 / h", a landscape screen got the ratio of the wrong side (1920 x 1080 gave
+  // a third of a unit per pixel instead of 0.59), and the ad layer, which sizes and places by it,
+  // drew everything 1.8 times too big.
+  const float shortSide = w < h ? w : h, longSide = w < h ? h : w;
+  const float r = longSide / shortSide;
+  return 1136.f / r < 640.f ? 640.f / shortSide : 1136.f / longSide;
 }
 
 void GameController::_calculateScreenAdaptation() {

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
 #include "game/sdk/EXPluginSDKUtil.h"
+#include "game/sdk/SdkHost.h"
 #include "game/sdk/desktop/TQPluginEmulatorView.h"
 
 namespace TQPluginSDK {
@@ -59,6 +60,12 @@ bool EmulatedDialogs::Answer(int32_t id, bool ok) {
     if (d.answer) d.answer(ok);
     return true;
   }
+  return false;
+}
+
+bool EmulatedDialogs::IsOpen(int32_t id) const {
+  for (const EmulatedDialog& d : m_open)
+    if (d.id == id) return true;
   return false;
 }
 
@@ -190,14 +197,25 @@ void TQPluginEmulator::InitOtherSDK(const std::string&) { m_other = std::make_un
 
 void TQPluginEmulator::ExiteGame() {
   EnsureDriver();
+  // One question at a time. A press that follows the opening one at once (a double press, key
+  // repeat) is taken as the same press; a later press while the question is up cancels it, as the
+  // phone's own dialog does. Without this every press stacked one more dialog.
+  EmulatedDialogs& dialogs = EmulatedDialogs::SP();
+  if (m_quitDialog != 0 && dialogs.IsOpen(m_quitDialog)) {
+    if (Now() - m_quitShownAt >= kBackKeyDebounce) dialogs.Answer(m_quitDialog, false);
+    return;
+  }
+  const SdkHost& host = SdkHost::SP();
   EmulatedDialog d;
-  d.msg = "Quit?";
-  d.ok = "Quit";
-  d.close = "Cancel";
+  d.title = host.Text("ui_quit_title", "Remote Riddles");
+  d.msg = host.Text("ui_quit_msg", "Quit the game?");
+  d.ok = host.Text("ui_quit_ok", "Quit");
+  d.close = host.Text("ui_quit_cancel", "Cancel");
   d.answer = [](bool yes) {
     if (yes) engine::Application::Quit();
   };
-  EmulatedDialogs::SP().Show(std::move(d));
+  m_quitDialog = dialogs.Show(std::move(d));
+  m_quitShownAt = Now();
 }
 
 std::string TQPluginEmulator::ChannelName() { return TQPluginEmulatorSettings::SP().channel; }

@@ -71,6 +71,7 @@ public:
   // The button of dialog `id`: true confirms. Unknown ids do nothing. Returns whether it was open.
   bool Answer(int32_t id, bool ok);
   bool Dismiss(int32_t id);
+  bool IsOpen(int32_t id) const;
   const std::vector<EmulatedDialog>& open() const { return m_open; }
   const EmulatedDialog* Top() const { return m_open.empty() ? nullptr : &m_open.back(); }
 
@@ -95,7 +96,8 @@ public:
   void InitAnalysis(const std::string& analysisCfg) override;
   void InitOtherSDK(const std::string& otherSDKCfg) override;
   void SetAppPauseOnBackground(bool pause) override { m_pauseOnBackground = pause; }
-  // Asks "Quit?" and quits the application on confirmation.
+  // Asks whether to quit and quits the application on confirmation; while the question is open,
+  // cancels it instead.
   void ExiteGame() override;
   std::string ChannelName() override;
   ::TQPluginSDK::TQADSPlugin* TQADSPlugin() override { return m_ads.get(); }
@@ -149,6 +151,9 @@ private:
   bool m_pauseOnBackground = false;
   float m_scaleFactor = 1;
   std::string m_analyticsPath;
+  static constexpr double kBackKeyDebounce = 0.3;  // seconds
+  int32_t m_quitDialog = 0;  // the quit question last shown, 0 when none
+  double m_quitShownAt = 0;
   engine::Ref<engine::Object> m_driver;
 
   std::mutex m_jobsMutex;

@@ -10,6 +10,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Camera.h"
+#include "game/sdk/SdkHost.h"
 #include "game/sdk/desktop/TQPluginEmulator.h"
 
 namespace TQPluginSDK {
@@ -24,8 +26,6 @@ void TQPluginEmulatorView::Bind(engine::ClassBinder<TQPluginEmulatorView>&) {}
 
 namespace {
 
-constexpr Vector2 kBannerSize{600, 90};  // game-canvas units
-constexpr Vector2 kRectSize{300, 250};
 
 SceneObject* Box(SceneObject* parent, const std::string& name, Color color, bool takesTaps) {
   SceneObject* o = parent->CreateChild(name);
@@ -66,6 +66,25 @@ SceneObject* MakeButton(SceneObject* parent, TQPluginEmulatorView* view, const s
 
 }  // namespace
 
+float EmulatedAdDensity(int width, int height) {
+  // A phone's density comes from its hardware; here it is the largest of the standard buckets
+  // that still leaves the screen's short side at least 360 dp, as on the phones the game targets.
+  const float shortSide = static_cast<float>(width < height ? width : height);
+  float density = 1;
+  for (float bucket : {1.5f, 2.f, 3.f, 4.f})
+    if (shortSide / bucket >= 360.f) density = bucket;
+  return density;
+}
+
+Vector2 EmulatedAdSize(EmulatedAdKind kind, int width, int height) {
+  const float d = EmulatedAdDensity(width, height);
+  switch (kind) {
+    case EmulatedAdKind::Banner: return Vector2{320, 50} * d;  // the standard banner
+    case EmulatedAdKind::Rect: return Vector2{300, 250} * d;   // the medium rectangle
+    default: return Vector2{static_cast<float>(width), static_cast<float>(height)};
+  }
+}
+
 SceneObject* TQPluginEmulatorView::Ensure() {
   engine::Runtime& rt = engine::Runtime::Current();
   if (SceneObject* existing = rt.FindRoot("TQPluginEmulator"); existing && !existing->IsDestroyPending())
@@ -87,24 +106,26 @@ void TQPluginEmulatorView::Awake() { Build(); }
 void TQPluginEmulatorView::Build() {
   SceneObject* root = gameObject();
 
+  // The plug-in's own words follow the game's language, as a phone's plug-in follows the system's.
+  const SdkHost& host = SdkHost::SP();
   SceneObject* banner = Box(root, "Banner", Color{0.08f, 0.40f, 0.75f, 0.92f}, false);
-  Label(banner, "Label", "Banner ad", 28);
+  m_bannerLabel = Label(banner, "Label", host.Text("ui_ad_banner", "Banner ad"), 28);
   m_banner = banner;
 
   SceneObject* rect = Box(root, "Rect", Color{0.42f, 0.11f, 0.60f, 0.95f}, false);
-  Label(rect, "Label", "Boxed ad", 30);
+  m_rectLabel = Label(rect, "Label", host.Text("ui_ad_rect", "Boxed ad"), 30);
   m_rect = rect;
 
   SceneObject* inter = Box(root, "Interstitial", Color{0, 0, 0, 0.85f}, true);
   inter->rectTransform()->Stretch();
-  Label(inter, "Label", "Interstitial ad", 44);
-  SceneObject* close = MakeButton<&TQPluginEmulatorView::OnAdClose>(inter, this, "AdClose", "Close", Color{0.8f, 0.2f, 0.2f, 1});
+  Label(inter, "Label", host.Text("ui_ad_interstitial", "Interstitial ad"), 44);
+  SceneObject* close = MakeButton<&TQPluginEmulatorView::OnAdClose>(inter, this, "AdClose", host.Text("ui_ad_close", "Close"), Color{0.8f, 0.2f, 0.2f, 1});
   Place(close, {1, 1}, {1, 1}, {-24, -24}, {140, 64});
   m_interstitial = inter;
 
   SceneObject* video = Box(root, "RewardedVideo", Color{0.05f, 0.05f, 0.08f, 0.96f}, true);
   video->rectTransform()->Stretch();
-  Label(video, "Label", "Rewarded video", 44);
+  Label(video, "Label", host.Text("ui_ad_video", "Rewarded video"), 44);
   SceneObject* track = Box(video, "ProgressTrack", Color{0.3f, 0.3f, 0.3f, 1}, false);
   Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {600, 24});
   SceneObject* bar = Box(track, "Progress", Color{0.96f, 0.76f, 0.1f, 1}, false);
@@ -116,7 +137,7 @@ void TQPluginEmulatorView::Build() {
   engine::Text* countdown = Label(video, "Countdown", "", 36);
   Place(countdown->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {300, 60});
   m_countdown = countdown;
-  SceneObject* skip = MakeButton<&TQPluginEmulatorView::OnAdSkip>(video, this, "AdSkip", "Skip", Color{0.45f, 0.45f, 0.45f, 1});
+  SceneObject* skip = MakeButton<&TQPluginEmulatorView::OnAdSkip>(video, this, "AdSkip", host.Text("ui_ad_skip", "Skip"), Color{0.45f, 0.45f, 0.45f, 1});
   Place(skip, {1, 1}, {1, 1}, {-24, -24}, {140, 64});
   m_video = video;
 
@@ -152,20 +173,24 @@ void TQPluginEmulatorView::LateUpdate() { Sync(); }
 
 void TQPluginEmulatorView::Sync() {
   TQPluginEmulator* e = TQPluginEmulator::Current();
-  float scale = e ? e->scaleFactor() : 1.f;
-  if (!(scale > 0)) scale = 1;
+  const engine::Vector2 screen = engine::ScreenPixelSize();
+  const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
+  const float density = EmulatedAdDensity(sw, sh);
 
-  auto placeAd = [&](SceneObject* o, EmulatedAdKind kind, Vector2 size, Vector2 anchor, Vector2 pivot) {
+  // Ad views are sized in dp times the screen's density, whatever the game's canvas does.
+  auto placeAd = [&](SceneObject* o, engine::Text* label, EmulatedAdKind kind, Vector2 anchor, Vector2 pivot) {
     const EmulatedAd* ad = e ? e->Find(kind) : nullptr;
     const bool show = ad && ad->showing;
     if (o->activeSelf() != show) o->SetActive(show);
     if (!show) return;
+    const Vector2 size = EmulatedAdSize(kind, sw, sh);
+    if (label) label->fontSize = static_cast<int>(16 * density);
     // The plug-in's position is the ad's centre in pixels from the top-left corner.
-    if (ad->hasPosition) Place(o, {0, 1}, {0.5f, 0.5f}, {float(ad->x), -float(ad->y)}, size * scale);
-    else Place(o, anchor, pivot, {0, 0}, size * scale);
+    if (ad->hasPosition) Place(o, {0, 1}, {0.5f, 0.5f}, {float(ad->x), -float(ad->y)}, size);
+    else Place(o, anchor, pivot, {0, 0}, size);
   };
-  if (SceneObject* b = m_banner.get()) placeAd(b, EmulatedAdKind::Banner, kBannerSize, {0.5f, 1}, {0.5f, 1});
-  if (SceneObject* r = m_rect.get()) placeAd(r, EmulatedAdKind::Rect, kRectSize, {0.5f, 0.5f}, {0.5f, 0.5f});
+  if (SceneObject* b = m_banner.get()) placeAd(b, m_bannerLabel.get(), EmulatedAdKind::Banner, {0.5f, 1}, {0.5f, 1});
+  if (SceneObject* r = m_rect.get()) placeAd(r, m_rectLabel.get(), EmulatedAdKind::Rect, {0.5f, 0.5f}, {0.5f, 0.5f});
 
   auto showing = [&](EmulatedAdKind kind) {
     const EmulatedAd* ad = e ? e->Find(kind) : nullptr;

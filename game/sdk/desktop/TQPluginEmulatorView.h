@@ -4,7 +4,8 @@
 // own views over the game. It also steps the emulator every frame.
 //
 // Its canvas has one unit per screen pixel, so the plug-in's pixel positions map straight onto it;
-// ad sizes are game-canvas units times the ads' scale factor. Objects, for scripts and tests:
+// ads are sized as a phone's ad views are, in dp times the screen's density (EmulatedAdSize), and
+// a banner shown without a position sits at the top centre. Objects, for scripts and tests:
 //   Banner, Rect                   labelled rectangles; they do not take taps
 //   Interstitial/AdClose           full-screen; closes with the button or after 5 s
 //   RewardedVideo/Progress, /Countdown, /AdSkip
@@ -12,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Math.h"
+#include "game/sdk/desktop/TQPluginEmulator.h"
 
 namespace engine {
 class SceneObject;
@@ -21,6 +24,12 @@ class Button;
 }  // namespace engine
 
 namespace TQPluginSDK {
+
+// Screen pixels per dp for a screen of width × height pixels: 1, 1.5, 2, 3 or 4.
+float EmulatedAdDensity(int width, int height);
+// The on-screen size in pixels of an ad view of `kind` (banner 320 × 50 dp, boxed ad 300 × 250 dp;
+// full-screen ads the whole screen).
+engine::Vector2 EmulatedAdSize(EmulatedAdKind kind, int width, int height);
 
 class TQPluginEmulatorView : public engine::Component {
   RR_COMPONENT(TQPluginEmulatorView)
@@ -48,7 +57,7 @@ private:
 
   engine::Ref<engine::SceneObject> m_banner, m_rect, m_interstitial, m_video, m_dialog;
   engine::Ref<engine::Image> m_progress;
-  engine::Ref<engine::Text> m_countdown, m_dialogTitle, m_dialogMessage, m_okLabel, m_closeLabel;
+  engine::Ref<engine::Text> m_bannerLabel, m_rectLabel, m_countdown, m_dialogTitle, m_dialogMessage, m_okLabel, m_closeLabel;
   engine::Ref<engine::SceneObject> m_okButton;
 };
 

@@ -65,6 +65,70 @@ TEST_F(TextTest, LongWordsAreCutRatherThanLost) {
   EXPECT_EQ(layout.lines[1].runs[0].utf8, "bed");
 }
 
+// Closing punctuation stays with the word before it, opening punctuation with the word after it,
+// and a last line of one or two characters is avoided when a narrower measure gives it company
+// without adding a line.
+TEST_F(TextTest, LineBreaksKeepPunctuationWithItsWordAndLeaveNoStrayLastLine) {
+  struct Case {
+    const char* text;
+    int widthEm;  // wrap width in full-width characters of 24 px
+    size_t lines;
+  } cases[] = {
+      {"电视遥控器电视遥控器。", 10, 2},  // greedy: "……遥控" / "器。"
+      {"电视电视「遥控器」", 5, 2},
+      {"电视电视电视电视电视，好！", 12, 2},
+      {"かごの服の下に何かある……服を全部洗濯機に入れてみよう。", 17, 2},
+      {"妈妈把遥控器藏起来了！找到它，打开电视吧！", 10, 3},
+      {"Something lies under the clothes in the basket.", 10, 3},
+  };
+  const std::u32string closing = U"。，、！？」）…";
+  const std::u32string opening = U"「（";
+  auto decode = [](const std::string& u8) {
+    std::u32string out;
+    for (size_t i = 0; i < u8.size();) {
+      const unsigned char c = static_cast<unsigned char>(u8[i]);
+      const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+      for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(u8[i + k]) & 0x3F);
+      out.push_back(cp);
+      i += n;
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    TextLayout layout;
+    FontLibrary::Get().Layout(c.text, 24, static_cast<float>(c.widthEm * 24), 1, 0, layout);
+    EXPECT_EQ(layout.lines.size(), c.lines) << c.text;
+    std::string joined;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+      std::string line;
+      for (const auto& r : layout.lines[i].runs) line += r.utf8;
+      joined += line;
+      const std::u32string cps = decode(line);
+      ASSERT_FALSE(cps.empty()) << c.text;
+      EXPECT_LE(layout.lines[i].width, c.widthEm * 24) << c.text;
+      if (i > 0) {
+        EXPECT_EQ(closing.find(cps.front()), std::u32string::npos) << c.text << ": line " << i << " " << line;
+      }
+      EXPECT_EQ(opening.find(cps.back()), std::u32string::npos) << c.text << ": line " << i << " " << line;
+      if (i + 1 == layout.lines.size() && i > 0) {
+        size_t ink = 0;
+        for (char32_t cp : cps) ink += cp != U' ';
+        EXPECT_GT(ink, 2u) << c.text << ": last line " << line;
+      }
+    }
+    if (std::string(c.text).rfind("かご", 0) == 0 && layout.lines.size() == 2) {
+      std::string first;
+      for (const auto& r : layout.lines[0].runs) first += r.utf8;
+      EXPECT_EQ(first, "かごの服の下に何かある……") << "a well-filled line breaks at its clause mark";
+    }
+    std::string expected = c.text;
+    std::erase(expected, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, expected);
+  }
+}
+
 TEST_F(TextTest, ChineseLatinAndColourEmojiRenderInOneLine) {
   if (!FontLibrary::Get().hasEmoji()) GTEST_SKIP() << "no colour emoji font installed";
   Text* t = MakeText("电视 TV 📺!", {600, 100}, 32);

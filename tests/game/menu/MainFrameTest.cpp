@@ -30,7 +30,7 @@ TEST(MainFrameIntro, OpensByItselfOnceOnAFreshGameAndAlwaysFromItsButton) {
     EXPECT_FALSE(NodeManager::GetNode("BeginNode")->gameObject()->activeSelf()) << "not a second time";
     ASSERT_EQ(w.Run("tap backMainBtn\ntap openingBtn\nframes 1\nexpect node BeginNode"), "");
   }
-  World again(World::Options{true, 1136, 640, data});
+  World again(World::Options{true, 1136, 640, data, {}});
   again.ownsData = true;
   again.Frames(2);
   ASSERT_EQ(again.Run("tap startBtn\nframes 1\nexpect active selectPanel"), "");
@@ -61,7 +61,7 @@ TEST(MainFrameSound, ToggleShowsTheSavedStateWithoutChangingItAndSwitchesOnTap) 
     EXPECT_TRUE(Menu()->audioBtn->isOn());
     EXPECT_TRUE(AudioManager::Instance().MusicMute());
   }
-  World again(World::Options{true, 1136, 640, data});
+  World again(World::Options{true, 1136, 640, data, {}});
   again.ownsData = true;
   again.Frames(2);
   ASSERT_NE(Menu(), nullptr);

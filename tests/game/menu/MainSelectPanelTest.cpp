@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/automation/SceneFacts.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -37,9 +39,10 @@ protected:
   std::unique_ptr<World> w;
   MainSelectPanel* panel = nullptr;
 
-  void Start(const std::string& barrier) {
+  void Start(const std::string& barrier, const std::string& levels = "") {
     w = std::make_unique<World>(false);
     w->WriteSave("Set.json", barrier);
+    if (!levels.empty()) w->WriteSave("Level.json", levels);
     w->Boot();
     w->Frames(2);
     auto* menu = dynamic_cast<MainFrame*>(FrameManager::Instance()->MainFrame());
@@ -76,7 +79,11 @@ TEST_F(GridTest, FreshGameOpensOnlyTileOneAndGreyTilesDoNotReact) {
   }
   EXPECT_EQ(Tile(30), nullptr);
   EXPECT_EQ(Tile(7)->gameObject()->name(), "7");
-  EXPECT_EQ(Preview(), "img_hyaline");
+  EXPECT_EQ(Preview(), "1") << "the preview shows where the player stands";
+  EXPECT_EQ(panel->CurLevelItem(), nullptr) << "without selecting it";
+  EXPECT_FALSE(Tile(1)->lockMark->activeSelf());
+  EXPECT_TRUE(Tile(2)->lockMark->activeSelf());
+  EXPECT_FALSE(Tile(1)->passMark->activeSelf());
 
   ASSERT_EQ(w->Run("tap 2\ntap 2\nframes 1"), "");
   EXPECT_EQ(panel->CurLevelItem(), nullptr);
@@ -101,12 +108,37 @@ TEST_F(GridTest, SelectionMovesAndASecondTapStartsTheLevel) {
   EXPECT_EQ(GameController::Instance()->CurLevel(), 5);
 }
 
+TEST_F(GridTest, TilesMarkLockedAndPassedLevels) {
+  std::string levels = R"([{"id":1,"isPass":true},{"id":2,"isPass":true})";
+  for (int id = 3; id <= 30; ++id) levels += R"(,{"id":)" + std::to_string(id) + "}";
+  Start(Barrier(29, 4, false, false), levels + "]");
+  ASSERT_EQ(panel->levelItems().size(), 29u);
+  for (int level : {1, 2}) {
+    EXPECT_TRUE(Tile(level)->passMark->activeSelf()) << level;
+    EXPECT_FALSE(Tile(level)->lockMark->activeSelf()) << level;
+  }
+  for (int level : {3, 4}) {
+    EXPECT_FALSE(Tile(level)->passMark->activeSelf()) << level;
+    EXPECT_FALSE(Tile(level)->lockMark->activeSelf()) << level;
+  }
+  for (int level = 5; level <= 29; ++level) EXPECT_TRUE(Tile(level)->lockMark->activeSelf()) << level;
+  EXPECT_EQ(Preview(), "4");
+  // The close button lies clear of every tile.
+  const engine::Vector2 screen{1136, 640};
+  const engine::Rect close = engine::SceneFacts::ScreenRect(panel->backMainBtn.get(), screen);
+  for (const auto& item : panel->levelItems()) {
+    const engine::Rect r = engine::SceneFacts::ScreenRect(item->gameObject(), screen);
+    EXPECT_FALSE(r.xMin() < close.xMax() && close.xMin() < r.xMax() && r.yMin() < close.yMax() && close.yMin() < r.yMax())
+        << "the close button covers tile " << item->LevelData().id;
+  }
+}
+
 TEST_F(GridTest, BackClearsTheSelection) {
   Start(Barrier(29, 5, false, false));
   ASSERT_EQ(w->Run("tap 4\nframes 1\ntap backMainBtn\nframes 1\nexpect inactive selectPanel"), "");
   EXPECT_EQ(panel->CurLevelItem(), nullptr);
   EXPECT_FALSE(Tile(4)->select->activeSelf());
-  EXPECT_EQ(Preview(), "img_hyaline");
+  EXPECT_EQ(Preview(), "5") << "no selection: the highest open level";
   ASSERT_EQ(w->Run("tap startBtn\nframes 1\nexpect active selectPanel"), "");
   EXPECT_EQ(panel->CurLevelItem(), nullptr);
 }

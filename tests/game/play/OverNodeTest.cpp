@@ -36,7 +36,12 @@ protected:
     return over;
   }
   bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
-  std::string Badge(OverNode* over) { return over->anim->GetComponent<engine::Image>()->sprite->name; }
+  // A picture's name without the language variant the loader preferred ("btn_clear@en").
+  static std::string Picture(const engine::Image* image) {
+    const std::string& name = image->sprite->name;
+    return name.substr(0, name.find('@'));
+  }
+  std::string Badge(OverNode* over) { return Picture(over->anim->GetComponent<engine::Image>()); }
 
   PlayWorld p;
   LevelFrame* level = nullptr;
@@ -56,7 +61,7 @@ TEST_F(OverNodeTest, AFirstPassOpensTheNextLevelAndRecordsThePass) {
   EXPECT_NE(Save("Set.json").find("\"unlockLevel\":6"), std::string::npos);
   EXPECT_TRUE(p.analytics->events.empty()) << "a first pass reports nothing";
   EXPECT_EQ(Badge(over), "btn_clear");
-  EXPECT_EQ(over->icon->sprite->name, "sw_cg");
+  EXPECT_EQ(Picture(over->icon.get()), "sw_cg");
   EXPECT_EQ(p.ads->cubeShows, 1);
   EXPECT_GE(p.ads->interstitials, 1);
 

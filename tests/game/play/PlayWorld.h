@@ -73,7 +73,7 @@ public:
 
 class PlayWorld {
 public:
-  PlayWorld() : w(shelltest::World::Options{false, 1136, 640, {}}) {
+  PlayWorld() : w(shelltest::World::Options{false, 1136, 640, {}, {}}) {
     auto roots = engine::AssetDatabase::DefaultRoots();
     roots.insert(roots.begin(), assets.root);
     engine::AssetDatabase::Current().SetRoots(roots);

@@ -231,11 +231,24 @@ TEST_F(EmulatorTest, ChannelComesFromTheCommandLine) {
   EXPECT_EQ(TQChannel::ChannelManager::ChannelName(), "oppo");
 }
 
-TEST_F(EmulatorTest, BackKeyAsksBeforeQuitting) {
+TEST_F(EmulatorTest, BackKeyAsksBeforeQuittingAndAgainCancels) {
   TQPluginSDKMgr::ExiteGame();
   Frame();
   ASSERT_TRUE(Shown("Dialog"));
-  EXPECT_EQ(Overlay("Dialog/Panel/Message")->GetComponent<engine::Text>()->text, "Quit?");
+  EXPECT_EQ(Overlay("Dialog/Panel/Message")->GetComponent<engine::Text>()->text, "Quit the game?");
+  EXPECT_NE(Overlay("Dialog/Panel/Title")->GetComponent<engine::Text>()->text, "") << "the box is named";
+  TQPluginSDKMgr::ExiteGame();  // a double press: still the one question
+  Frame();
+  EXPECT_EQ(EmulatedDialogs::SP().open().size(), 1u);
+  RunFor(0.5);
+  TQPluginSDKMgr::ExiteGame();  // the back key again: the question goes
+  Frame();
+  EXPECT_FALSE(Shown("Dialog"));
+  EXPECT_TRUE(EmulatedDialogs::SP().open().empty());
+  EXPECT_FALSE(rt.quitRequested);
+  TQPluginSDKMgr::ExiteGame();
+  Frame();
+  ASSERT_EQ(EmulatedDialogs::SP().open().size(), 1u);
   Press("Dialog/Panel/DialogClose");
   Frame();
   EXPECT_FALSE(Shown("Dialog"));
@@ -244,6 +257,24 @@ TEST_F(EmulatorTest, BackKeyAsksBeforeQuitting) {
   Frame();
   Press("Dialog/Panel/DialogOK");
   EXPECT_TRUE(rt.quitRequested);
+}
+
+// Ads are sized in dp times a density taken from the screen, never from the game's canvas.
+TEST(EmulatedAdSize, StandardSizesTimesTheScreensDensity) {
+  struct Case {
+    int w, h;
+    float density;
+  } cases[] = {{1136, 640, 1.5f}, {1920, 1080, 3}, {2340, 1080, 3}, {1024, 768, 2}, {640, 1136, 1.5f},
+               {480, 320, 1}, {2880, 1440, 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(EmulatedAdDensity(c.w, c.h), c.density) << c.w << " x " << c.h;
+    const engine::Vector2 banner = EmulatedAdSize(EmulatedAdKind::Banner, c.w, c.h);
+    const engine::Vector2 rect = EmulatedAdSize(EmulatedAdKind::Rect, c.w, c.h);
+    EXPECT_EQ(banner.x, 320 * c.density);
+    EXPECT_EQ(banner.y, 50 * c.density);
+    EXPECT_EQ(rect.x, 300 * c.density);
+    EXPECT_EQ(rect.y, 250 * c.density);
+  }
 }
 
 TEST_F(EmulatorTest, NativeDialogsAnswerThroughTheDialogManager) {
@@ -289,8 +320,8 @@ TEST_F(EmulatorTest, OverlaysDrawAboveTheGameAndTakeItsTaps) {
   EXPECT_NEAR(quads.front().x1 - quads.front().x0, 1136, 0.5) << "the game first";
   bool rectSeen = false;
   for (auto& q : quads)
-    if (std::abs(q.x0 - 418) < 0.5f && std::abs(q.y0 - 195) < 0.5f && std::abs(q.x1 - 718) < 0.5f) rectSeen = true;
-  EXPECT_TRUE(rectSeen) << "the boxed ad, 300 x 250 pixels around its plug-in position";
+    if (std::abs(q.x0 - 343) < 0.5f && std::abs(q.y0 - 132.5f) < 0.5f && std::abs(q.x1 - 793) < 0.5f) rectSeen = true;
+  EXPECT_TRUE(rectSeen) << "the boxed ad, 300 x 250 dp at density 1.5 around its plug-in position";
 
   engine::SceneObject* close = Overlay("Interstitial/AdClose");
   const engine::Vector2 at = engine::ViewFor(close).WorldToWindow(close->transform()->position());

@@ -25,11 +25,13 @@ TEST(GameControllerScale, CanvasUnitsPerPixelForTheScreensThatMatter) {
     float w, h, scale;
   } cases[] = {
       {1080, 1920, 640.f / 1080.f},  // 1136 / r = 639 < 640: fitted by the width
-      {1920, 1080, 640.f / 1920.f},  // the same r either way round
-      {1536, 2048, 1136.f / 2048.f},  // 1136 / r = 852: fitted by the height
-      {2048, 1536, 1136.f / 1536.f},
-      {640, 1136, 1136.f / 1136.f},  // exactly 1136 / r = 640 takes the height branch
-      {1136, 640, 1136.f / 640.f},
+      {1920, 1080, 640.f / 1080.f},  // landscape: by the short side, as the canvas is fitted
+      {2340, 1080, 640.f / 1080.f},
+      {1536, 2048, 1136.f / 2048.f},  // 1136 / r = 852: fitted by the long side
+      {2048, 1536, 1136.f / 2048.f},
+      {1024, 768, 1136.f / 1024.f},
+      {640, 1136, 1136.f / 1136.f},  // exactly 1136 / r = 640 takes the long-side branch
+      {1136, 640, 1.f},  // the reference screen: one unit per pixel
       {800, 800, 1136.f / 800.f},  // square: r = 1
   };
   for (const Case& c : cases)

@@ -6,7 +6,9 @@
 namespace shelltest {
 
 void World::Boot() {
-  ASSERT_TRUE(game::Boot(runtime, engine::LaunchOptions{}));
+  engine::LaunchOptions o = launch;
+  o.headless = true;  // store links are logged, not opened on the machine running the tests
+  ASSERT_TRUE(game::Boot(runtime, o));
 }
 
 }  // namespace shelltest

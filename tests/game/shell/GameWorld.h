@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/automation/LaunchOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -55,11 +56,14 @@ public:
     // The data folder of an earlier World (a restart of the game); empty: a fresh one, removed
     // again when this World goes.
     fs::path dataDir;
+    // The command line the game is booted with (headless always).
+    engine::LaunchOptions launch;
   };
 
-  explicit World(bool boot = true, int width = 1136, int height = 640) : World(Options{boot, width, height, {}}) {}
+  explicit World(bool boot = true, int width = 1136, int height = 640) : World(Options{boot, width, height, {}, {}}) {}
   explicit World(const Options& o) : backend(runtime, o.width, o.height) {
     engine::Log::SetEcho(false);
+    launch = o.launch;
     ownsData = o.dataDir.empty();
     dataDir = ownsData ? FreshDir("data") : o.dataDir;
     engine::Application::SetPersistentDataPath(dataDir.string());
@@ -96,6 +100,7 @@ public:
   engine::SceneObject* canvas = nullptr;
   engine::RecordingAudioBackend* audio = nullptr;
   bool ownsData = true;
+  engine::LaunchOptions launch;
 };
 
 }  // namespace shelltest
