@@ -1,8 +1,9 @@
 # Builds the script of the whole game from the passing walkthrough of every level, so that the
 # two never drift apart: level 1's start from a first install, then for each level the moves of
 # its walkthrough (from its "expect level N" to its "tap nextBtn"), one after the other in one
-# process. Level 29's "next" says it is the end; the player then opens the hidden level 30 from
-# the grid.
+# process. Files levelN-first.txt beside this one add what the whole game does in level N before
+# its walkthrough's moves (level 21: the first secret step). After level 29 the player goes home
+# and opens the hidden level 30 from the grid.
 #   cmake -DLEVELS=dir -DLAST=30 -DOUT=file -P make-script.cmake
 cmake_minimum_required(VERSION 3.25)
 set(script "# Made by tests/scripts/full-game/make-script.cmake from tests/scripts/levels/levelN.txt.\n")
@@ -16,6 +17,16 @@ foreach(n RANGE 1 ${LAST})
     if(state STREQUAL "before")
       if(line STREQUAL "expect level ${n}")
         set(state body)
+        # What the whole game does in this level before its walkthrough's moves (level 21: the
+        # first secret step).
+        if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/level${n}-first.txt")
+          file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/level${n}-first.txt" first ENCODING UTF-8)
+          foreach(f IN LISTS first)
+            if(NOT f MATCHES "^#")
+              string(APPEND script "${f}\n")
+            endif()
+          endforeach()
+        endif()
       endif()
       continue()
     endif()
@@ -34,8 +45,7 @@ foreach(n RANGE 1 ${LAST})
         break()
       endif()
       if(n EQUAL 29)
-        string(APPEND script "tap nextBtn\nframes 2\nawait active BtnSure 3\ntap BtnSure\nframes 2\n"
-                             "tap homeBtn\nframes 2\nexpect frame MainFrame\ntap startBtn\nframes 1\n"
+        string(APPEND script "tap homeBtn\nframes 2\nexpect frame MainFrame\ntap startBtn\nframes 1\n"
                              "tap 30\nframes 1\ntap 30\nframes 2\n")
       else()
         string(APPEND script "tap nextBtn\nframes 2\n")
