@@ -18,7 +18,7 @@
 #include "game/play/LevelFrame.h"
 #include "game/sdk/desktop/TQPluginEmulator.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "game/shell/ShellSettings.h"
 

@@ -3,8 +3,9 @@
 #   cmake -DROOT=<source dir> -P scripts/check-layers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
-  get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+  set(ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 file(STRINGS "${ROOT}/layers.txt" lines)
 set(rank 0)
 foreach(line IN LISTS lines)

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# Folders include only folders below them (layers.txt); a wrong-way include fails at once.
+cmake -P scripts/check-layers.cmake
 scripts/build.sh debug
 # The plug-in thread stress test once more under ThreadSanitizer: only its own small target
 # (tests/tsan.cmake); the debug test run below runs it as tsan.PluginThreadStress.

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/AudioManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 
 RR_REGISTER(MyAnimEvent)
 

@@ -9,7 +9,7 @@
 #include "game/data/UtilPath.h"
 #include "game/menu/MainSelectPanel.h"
 #include "game/shell/BeginNode.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "game/sdk/TQPluginSDK.h"
 #include "game/ui/GameTool.h"

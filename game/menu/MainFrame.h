@@ -26,6 +26,7 @@ public:
   engine::Ref<MainSelectPanel> selectPanel;
 
   void Open() override;
+  bool IsMainFrame() const override { return true; }
   // The store's game-centre page (bound by the frame's asset).
   void ClickOppoMore();
 

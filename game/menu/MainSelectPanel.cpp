@@ -7,7 +7,7 @@
 #include "game/data/UtilPath.h"
 #include "game/menu/MainSelectItem.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"
 

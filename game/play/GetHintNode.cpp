@@ -8,7 +8,7 @@
 #include "game/play/LTLocalization.h"
 #include "game/play/PlayLang.h"
 #include "game/sdk/AdsManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"

@@ -15,7 +15,7 @@
 #include "game/play/MenuMovePanel.h"
 #include "game/play/OverNode.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"

@@ -73,6 +73,8 @@ public:
 
   // The number after the first "_" of the object name (Lv_12 → 12); 0 when there is none.
   int GetLevel() const;
+  LevelFrame* AsLevel() override { return this; }
+  int LevelNumber() const override { return GetLevel(); }
   static int LevelFromName(const std::string& frameName);
   engine::SceneObject* Masks() const { return mask.get(); }
   engine::SceneObject* Back() const { return back.get(); }

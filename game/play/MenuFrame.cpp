@@ -16,7 +16,7 @@
 #include "game/sdk/AdsManager.h"
 #include "game/sdk/EXADSManager.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"

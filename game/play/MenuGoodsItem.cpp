@@ -9,7 +9,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/play/MenuGoods.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/ui/GameTool.h"
 
 RR_REGISTER(MenuGoodsItem)

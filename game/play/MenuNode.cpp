@@ -8,7 +8,7 @@
 #include "game/play/MenuFrame.h"
 #include "game/play/PlayLang.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/GuideNode.h"
 #include "game/shell/NodeManager.h"
 #include "game/ui/GameTool.h"

@@ -12,7 +12,7 @@
 #include "game/sdk/AdsManager.h"
 #include "game/sdk/EXAnalysis.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/TipManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/UtilPath.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 
 inline std::string LangSprite(const std::string& suffix) {
   const GameController* gc = GameController::Instance();

@@ -8,11 +8,10 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/AudioManager.h"
-#include "game/menu/MainFrame.h"
-#include "game/play/LevelFrame.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/base/ResourcesManager.h"
 #include "game/sdk/AdsManager.h"
+#include "game/ui/UIHooks.h"
 #include "game/ui/UIUtils.h"
 
 RR_REGISTER(FrameManager)
@@ -41,7 +40,10 @@ void FrameManager::OnDestroy() {
     if (auto* s = rt->Find<FrameManagerState>(); s && s->instance.get() == this) s->instance.reset();
 }
 
-LevelFrame* FrameManager::CurrentFrame() const { return m_currentFrame.get(); }
+LevelFrame* FrameManager::CurrentFrame() const {
+  Frame* f = m_currentFrame.get();
+  return f ? f->AsLevel() : nullptr;
+}
 Frame* FrameManager::MainFrame() const { return m_mainFrame.get(); }
 
 bool FrameManager::IsShowing(const Frame* frame) {
@@ -63,14 +65,14 @@ Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const
   if (!frame) return nullptr;
   // The new frame exists before the old one goes; the old one stays reachable until the end of
   // this engine frame, which is what lets a level hand its HUD to the next one.
-  if (LevelFrame* cur = m_currentFrame.get(); IsShowing(cur) && cur != frame) DestroyFrame(cur);
+  if (Frame* cur = m_currentFrame.get(); IsShowing(cur) && cur != frame) DestroyFrame(cur);
   if (Frame* main = m_mainFrame.get(); IsShowing(main) && main != frame) DestroyFrame(main);
-  if (auto* level = dynamic_cast<LevelFrame*>(frame)) {
-    m_currentFrame = level;
-    if (GameController* gc = GameController::Instance()) gc->CurLevel(level->GetLevel());
+  if (frame->AsLevel()) {
+    m_currentFrame = frame;
+    if (GameController* gc = GameController::Instance()) gc->CurLevel(frame->LevelNumber());
     AdsManager::Instance().BannerShowHide(true);
   }
-  if (!isLevel && dynamic_cast<::MainFrame*>(frame)) {
+  if (!isLevel && frame->IsMainFrame()) {
     AdsManager::Instance().BannerShowHide(false);
     m_mainFrame = frame;
   }
@@ -114,8 +116,23 @@ void FrameManager::DestroyFrame(Frame* frame) {
 }
 
 void FrameManager::ResetFrame() {
-  LevelFrame* cur = m_currentFrame.get();
+  Frame* cur = m_currentFrame.get();
   if (!cur) return;
   const std::string name = cur->gameObject()->name();  // a copy: the old frame goes during the call
   OpenFrame(name, true);
 }
+
+namespace {
+// Routines of the UI utilities run on the frame on show, so that they end silently with it. A
+// frame already on its way out would stop them at the end of this frame, so it does not count.
+const bool kFrameHostInstalled [[maybe_unused]] = [] {
+  UIHooks::Fallbacks().frameHost = []() -> engine::Component* {
+    FrameManager* fm = FrameManager::Instance();
+    if (!fm) return nullptr;
+    if (Frame* level = fm->CurrentLevelFrame(); FrameManager::IsShowing(level)) return level;
+    if (Frame* main = fm->MainFrame(); FrameManager::IsShowing(main)) return main;
+    return nullptr;
+  };
+  return true;
+}();
+}  // namespace

@@ -28,6 +28,8 @@ public:
 
   // The level frame on show, or null. Reads as null once that frame's destruction took effect.
   LevelFrame* CurrentFrame() const;
+  // The same, as a frame (for code below the level frames).
+  Frame* CurrentLevelFrame() const { return m_currentFrame.get(); }
   // The main frame while it is on show, or null.
   Frame* MainFrame() const;
 
@@ -63,6 +65,6 @@ private:
   Frame* CreateFrame(const std::string& frameName, bool isLevel);
   void DestroyFrame(Frame* frame);
 
-  engine::Ref<LevelFrame> m_currentFrame;
+  engine::Ref<Frame> m_currentFrame;  // a level frame
   engine::Ref<Frame> m_mainFrame;
 };

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/play/LevelFrame.h"
 #include "game/shell/FrameManager.h"
 #include "game/base/ResourcesManager.h"
 #include "game/ui/UIUtils.h"
@@ -21,7 +20,7 @@ Frame* HostFrame() {
   FrameManager* fm = FrameManager::Instance();
   if (!fm) return nullptr;
   if (Frame* main = fm->MainFrame(); FrameManager::IsShowing(main)) return main;
-  if (Frame* level = fm->CurrentFrame(); FrameManager::IsShowing(level)) return level;
+  if (Frame* level = fm->CurrentLevelFrame(); FrameManager::IsShowing(level)) return level;
   return nullptr;
 }
 }  // namespace
@@ -61,7 +60,7 @@ Node* NodeManager::CreateNode(const std::string& nodeName) {
     node->Init();
     FrameManager* fm = FrameManager::Instance();
     Frame* parent = nullptr;
-    if (fm && FrameManager::IsShowing(fm->CurrentFrame())) parent = fm->CurrentFrame();
+    if (fm && FrameManager::IsShowing(fm->CurrentLevelFrame())) parent = fm->CurrentLevelFrame();
     else if (fm && FrameManager::IsShowing(fm->MainFrame())) parent = fm->MainFrame();
     if (parent) UIUtils::AttachAndReset(go, parent->gameObject(), nullptr);
     go->SetAsLastSibling();

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/FrameManager.h"
 #include "game/base/ResourcesManager.h"
+#include "game/ui/UIHooks.h"
 #include "game/ui/UIUtils.h"
 
 RR_REGISTER(TipManager)
@@ -161,3 +162,14 @@ void TipManager::SetCanvasRarcaster() {
     if (child->activeSelf() && !child->IsDestroyPending()) anyActive = true;
   UIUtils::SetCanvasRarcaster(gameObject(), anyActive);
 }
+
+namespace {
+// The UI utilities ask their questions through the tip manager.
+const bool kChooseTipInstalled [[maybe_unused]] = [] {
+  UIHooks::Fallbacks().openChooseTip = [](const std::string& text, float waitTime, CallBack<> confirm,
+                                           CallBack<> cancel) {
+    if (TipManager* tips = TipManager::Instance()) tips->OpenTip(TipType::ChooseTip, text, waitTime, confirm, cancel);
+  };
+  return true;
+}();
+}  // namespace

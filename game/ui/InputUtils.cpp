@@ -9,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "game/shell/FrameManager.h"
 #include "game/ui/UIHooks.h"
 
 namespace {
@@ -41,9 +40,8 @@ bool TouchAt(int index, engine::Touch& out) {
 }  // namespace
 
 std::optional<std::string> InputUtils::PointerUITag() {
-  // The frame manager's own object is the root canvas; before it exists, the root of that name.
-  FrameManager* fm = FrameManager::Instance();
-  engine::SceneObject* canvas = fm ? fm->gameObject() : engine::Runtime::Current().FindRoot("Canvas");
+  // The root canvas (where the frame manager sits).
+  engine::SceneObject* canvas = engine::Runtime::Current().FindRoot("Canvas");
   auto* raycaster = canvas ? canvas->GetComponent<engine::GraphicRaycaster>() : nullptr;
   if (!raycaster) return std::nullopt;
   auto& hits = Hits();

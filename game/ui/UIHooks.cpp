@@ -4,11 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "game/play/LevelFrame.h"
-#include "game/shell/Frame.h"
-#include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/TipManager.h"
+#include "game/base/GameController.h"
 
 namespace {
 
@@ -27,6 +23,11 @@ struct FallbackHost {
 
 UIHooks& UIHooks::Get() { return engine::Runtime::Current().Get<UIHooks>(); }
 
+UIHooks::Defaults& UIHooks::Fallbacks() {
+  static Defaults defaults;
+  return defaults;
+}
+
 bool UIHooks::InputEnabled() {
   const UIHooks& h = Get();
   if (h.isInput) return h.isInput();
@@ -38,10 +39,8 @@ engine::Component* UIHooks::FrameHost() {
   const UIHooks& h = Get();
   if (h.frameHost) {
     if (engine::Component* c = h.frameHost()) return c;
-  } else if (FrameManager* fm = FrameManager::Instance()) {
-    // A frame already on its way out would stop the routine at the end of this frame.
-    if (LevelFrame* level = fm->CurrentFrame(); FrameManager::IsShowing(level)) return level;
-    if (Frame* main = fm->MainFrame(); FrameManager::IsShowing(main)) return main;
+  } else if (const auto& frames = Fallbacks().frameHost) {
+    if (engine::Component* c = frames()) return c;
   }
   FallbackHost& f = engine::Runtime::Current().Get<FallbackHost>();
   if (!f.host || f.host->IsDestroyPending() || !f.host->isActiveAndEnabled()) {
@@ -57,5 +56,5 @@ void UIHooks::OpenChooseTip(const std::string& text, float waitTime, const CallB
     h.openChooseTip(text, waitTime, confirm, cancel);
     return;
   }
-  if (TipManager* tips = TipManager::Instance()) tips->OpenTip(TipType::ChooseTip, text, waitTime, confirm, cancel);
+  if (const auto& tips = Fallbacks().openChooseTip) tips(text, waitTime, confirm, cancel);
 }

@@ -35,6 +35,15 @@ struct UIHooks {
 
   static UIHooks& Get();  // the current runtime's
 
+  // What the unset frameHost and openChooseTip hooks fall back on: the frame manager's frame on
+  // show and the tip manager's question tip. Those sit above this folder, so they install
+  // themselves here when the program starts.
+  struct Defaults {
+    std::function<engine::Component*()> frameHost;
+    std::function<void(const std::string& text, float waitTime, CallBack<> confirm, CallBack<> cancel)> openChooseTip;
+  };
+  static Defaults& Fallbacks();  // process-wide
+
   // Answers with the defaults applied.
   static bool InputEnabled();
   static engine::Component* FrameHost();

@@ -5,7 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "game/anim/CommonAnimation.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/UIEventListener.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace {

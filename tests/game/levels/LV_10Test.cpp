@@ -7,7 +7,7 @@
 
 #include "game/framework/SetTimeout.h"
 #include "game/levels/LV_10.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/levels/LevelResult.h"
 #include "tests/game/levels/LevelWorld.h"
 

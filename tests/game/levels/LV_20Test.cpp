@@ -5,7 +5,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "game/levels/LV_20.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/levels/LevelWorld.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/LV_3.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/levels/LevelWorld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/levels/LV_6.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/levels/LevelWorld.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "game/levels/LV_9.h"
 #include "game/play/MenuFrame.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/levels/LevelResult.h"
 #include "tests/game/levels/LevelWorld.h"
 

@@ -12,7 +12,7 @@
 #include "game/menu/MainSelectItem.h"
 #include "game/play/LevelFrame.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {

@@ -19,7 +19,7 @@
 #include "game/sdk/EXADSManager.h"
 #include "game/sdk/EXAnalysis.h"
 #include "game/shell/FrameManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/shell/NodeManager.h"
 #include "tests/engine/assets/TempAssets.h"
 #include "tests/game/shell/GameWorld.h"

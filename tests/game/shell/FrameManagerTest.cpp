@@ -10,7 +10,7 @@
 #include "game/menu/MainFrame.h"
 #include "game/play/LevelFrame.h"
 #include "game/sdk/EXADSManager.h"
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {

@@ -1,4 +1,4 @@
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 
 #include <gtest/gtest.h>
 

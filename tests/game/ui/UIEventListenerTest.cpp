@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/GameController.h"
+#include "game/base/GameController.h"
 #include "game/ui/UIHooks.h"
 #include "tests/game/ui/GameUiFixture.h"
 

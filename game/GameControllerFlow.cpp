@@ -1,11 +1,13 @@
-#include "game/shell/GameController.h"
-
-#include "engine/assets/AssetDatabase.h"
-
+// The game controller's start-up, per-frame work and outbound links. They wire every subsystem
+// together (the first frame, the plug-in, the tap effect, the back key), so they are defined here
+// at the top of the game, while the controller itself — the state that everything below reads,
+// such as isInput and the current level — is declared in game/base.
 #include <charconv>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -15,90 +17,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "game/anim/ClickEffects.h"
+#include "game/base/GameController.h"
+#include "game/base/ResourcesManager.h"
 #include "game/data/DataManage.h"
 #include "game/data/UtilPath.h"
 #include "game/framework/TQEventManager.h"
 #include "game/framework/TQSchedule.h"
-#include "game/framework/TQSingleton.h"
 #include "game/menu/MainFrame.h"
 #include "game/play/LTLocalization.h"
 #include "game/sdk/ChannelManager.h"
 #include "game/sdk/EXPluginSDKUtil.h"
-#include "game/sdk/EncryptKey.h"
 #include "game/sdk/SdkHost.h"
 #include "game/shell/FrameManager.h"
-#include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
 #include "game/ui/InputUtils.h"
 #include "game/ui/UIUtils.h"
-
-RR_REGISTER(GameController)
-
-void GameController::Bind(engine::ClassBinder<GameController>& b) {
-  b.field("isInput", &GameController::isInput).field("androidName", &GameController::androidName);
-  b.method("MoerGame", &GameController::MoerGame).method("DianZan", &GameController::DianZan);
-}
-
-// The build's key (the same unit the build's encryption tool links, so the assets always open).
-const std::string GameController::m_EncryptKey = TQPluginSDK::ConfigEncryptKey();
-
-namespace {
-struct ControllerState {
-  engine::Ref<GameController> instance;
-};
-
-// The back-key list lives on the Runtime like every other singleton. It is reached from the
-// plug-in's thread too, so it is created under the singletons' lock and swapped whole.
-class EscapeHandlers : public Tanquil::TQSingleton<EscapeHandlers> {
-public:
-  using List = std::vector<CallBack<>>;
-  std::shared_ptr<const List> Snapshot() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_list;
-  }
-  void Add(const CallBack<>& h) {
-    if (!h) return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto next = std::make_shared<List>(*m_list);
-    next->push_back(h);
-    m_list = std::move(next);
-  }
-  // Like removing from a multicast delegate: the last equal handler goes.
-  void Remove(const CallBack<>& h) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (size_t i = m_list->size(); i-- > 0;)
-      if ((*m_list)[i] == h) {
-        auto next = std::make_shared<List>(*m_list);
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        m_list = std::move(next);
-        return;
-      }
-  }
-
-private:
-  friend class Tanquil::TQSingleton<EscapeHandlers>;
-  EscapeHandlers() = default;
-  std::mutex m_mutex;
-  std::shared_ptr<const List> m_list = std::make_shared<List>();
-};
-}  // namespace
-
-GameController* GameController::Instance() {
-  auto* rt = engine::Runtime::CurrentOrNull();
-  if (!rt) return nullptr;
-  auto* s = rt->Find<ControllerState>();
-  return s ? s->instance.get() : nullptr;
-}
-
-void GameController::EscapeEvent::add(const CallBack<>& handler) const { EscapeHandlers::SP().Add(handler); }
-void GameController::EscapeEvent::remove(const CallBack<>& handler) const { EscapeHandlers::SP().Remove(handler); }
-size_t GameController::EscapeEvent::count() const { return EscapeHandlers::SP().Snapshot()->size(); }
-void GameController::EscapeEvent::Invoke() const {
-  auto list = EscapeHandlers::SP().Snapshot();  // a handler may add or remove handlers
-  for (const CallBack<>& h : *list) h();
-}
-
-// --- start-up -----------------------------------------------------------------------------------
 
 // What the plug-in bridge reads back from the game; filled before the bridge starts.
 void GameController::ConnectSdkHost() {
@@ -143,8 +76,7 @@ void GameController::ConnectSdkHost() {
 }
 
 void GameController::Awake() {
-  auto& state = engine::Runtime::Current().Get<ControllerState>();
-  if (!state.instance) state.instance = this;
+  BecomeInstance();
   engine::Application::setTargetFrameRate(60);
   engine::Application::setRunInBackground(true);
   Tanquil::TQEventManager::Create();
@@ -155,17 +87,6 @@ void GameController::Awake() {
   initChannel();
   if (FrameManager* fm = FrameManager::Instance()) fm->Init();
   else Debug::LogError("[ERROR] GameController: no FrameManager on the object \"Canvas\"");
-}
-
-std::string GameController::GameLanguageFor(int systemLanguage) {
-  using L = engine::SystemLanguage;
-  switch (static_cast<L>(systemLanguage)) {
-    case L::Chinese:
-    case L::ChineseSimplified:
-    case L::ChineseTraditional: return "ch";
-    case L::Japanese: return "jp";
-    default: return "en";
-  }
 }
 
 void GameController::Start() {
@@ -182,31 +103,13 @@ void GameController::Start() {
   if (FrameManager* fm = FrameManager::Instance()) fm->OpenFrame<::MainFrame>(false);
 }
 
-float GameController::ComputeUIScale(float w, float h) {
-  if (w <= 0 || h <= 0) return 0;
-  // By the short and the long side, whichever way round the screen is held: taken literally as
-  // "640 / w" and "1136 / h", a landscape screen got the ratio of the wrong side (1920 x 1080 gave
-  // a third of a unit per pixel instead of 0.59), and the ad layer, which sizes and places by it,
-  // drew everything 1.8 times too big.
-  const float shortSide = w < h ? w : h, longSide = w < h ? h : w;
-  const float r = longSide / shortSide;
-  return 1136.f / r < 640.f ? 640.f / shortSide : 1136.f / longSide;
-}
-
 void GameController::_calculateScreenAdaptation() {
   m_UIScale = ComputeUIScale(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-}
-
-std::string GameController::ChannelConfigPath(const std::string& channelName) {
-  // One table for the whole game: the channel layer's.
-  return TQChannel::ChannelManager::ConfigPathFor(channelName);
 }
 
 void GameController::initChannel() {
   TQChannel::ChannelManager::SP().Init(ChannelConfigPath(TQChannel::ChannelManager::ChannelName()));
 }
-
-// --- links --------------------------------------------------------------------------------------
 
 void GameController::OtherGame(engine::SceneObject* go) {
   if (!go) return;
@@ -222,8 +125,6 @@ void GameController::OtherGame(engine::SceneObject* go) {
 void GameController::MoerGame() { engine::Application::OpenURL(UtilPath::androidMoreURL); }
 
 void GameController::DianZan() { engine::Application::OpenURL(UtilPath::androidFavoURL); }
-
-// --- per frame ----------------------------------------------------------------------------------
 
 void GameController::Update() {
   if (!engine::Input::GetMouseButtonDown(0) || !isInput) return;

@@ -1,7 +1,9 @@
 #pragma once
 // The one component that drives the game: start-up, the first frame, the tap effect and the
 // after-frame work (event bus clean-up, scheduler pass, back key). It sits in the scene next to
-// the root canvas.
+// the root canvas. Declared here, in the game's base, because every layer reads its state
+// (isInput, the current level, the language); its lifecycle, which wires the subsystems together,
+// is defined at the top of the game (game/GameControllerFlow.cpp).
 #include <string>
 #include <vector>
 
@@ -67,6 +69,8 @@ public:
   void LateUpdate() override;
 
 private:
+  // The first controller of the runtime becomes GameController::Instance.
+  void BecomeInstance();
   void ConnectSdkHost();
   void initChannel();
   void checkEscapeButton();
