@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/render/ScreenOutput.h"
+#include "engine/platform/StopSignals.h"
 
 namespace engine {
 namespace {
@@ -261,7 +262,7 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
 
 bool SdlWindowBackend::StepFrame() {
   RunOneFrame(nullptr, nullptr);
-  return ok() && !m_runtime.quitRequested && !m_closed;
+  return ok() && !m_runtime.quitRequested && !m_closed && !StopSignals::Received();
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string& error) {
