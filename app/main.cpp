@@ -67,6 +67,7 @@ int Stopped() {
 
 int Run(const engine::LaunchOptions& o) {
   // Before any SDL subsystem starts, so that SDL leaves the signals to us.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   engine::StopSignals::Install();
   // The script is read before anything opens: a typo costs no window.
   engine::Script script;

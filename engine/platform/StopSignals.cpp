@@ -1,7 +1,5 @@
 #include "engine/platform/StopSignals.h"
 
-#include <SDL_hints.h>
-
 #include <csignal>
 
 namespace engine::StopSignals {
@@ -14,13 +12,13 @@ extern "C" void OnStopSignal(int sig) { g_received = sig; }
 }  // namespace
 
 void Install() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction sa {};
   sa.sa_handler = OnStopSignal;
   sigemptyset(&sa.sa_mask);
-  // SA_RESTART: a save in progress goes on instead of failing with EINTR. SA_RESETHAND: the
-  // second Ctrl-C takes the default action, for a run that is stuck inside a frame.
-  sa.sa_flags = SA_RESTART | SA_RESETHAND;
+  // SA_RESTART: a save in progress goes on instead of failing with EINTR. The handler stays
+  // installed: the same signal often comes twice at once (to the process and to its group, as
+  // `timeout` and some service managers send it), and the second must not kill mid-save.
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
 }

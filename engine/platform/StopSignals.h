@@ -4,9 +4,10 @@
 // shuts down as on a normal quit (preferences written). The program then exits with 128 + the
 // signal's number, as a shell reports a process killed by it.
 //
-// Installed by the program before any SDL subsystem starts, so SDL keeps its own handlers out
-// (they turn the signals into a quit event that a headless run never reads). A second signal of
-// the same kind, while stopping, ends the process at once.
+// Installed by the program before any SDL subsystem starts: SDL installs its own handlers (which
+// turn the signals into a quit event that a headless run never reads) only over the default
+// ones; the program also sets SDL_HINT_NO_SIGNAL_HANDLERS. Repeated signals change nothing; a
+// run stuck inside a frame still ends with SIGKILL.
 namespace engine::StopSignals {
 
 void Install();
