@@ -25,6 +25,7 @@
 #include "engine/core/Runtime.h"
 #include "app/WebLoop.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/automation/Demo.h"
 #include "game/Version.h"
 #include "game/demo/TweenDemoPage.h"
@@ -33,7 +34,8 @@ namespace {
 
 constexpr const char* kProgram = "remote-riddles";
 
-// Exit statuses: 0 done, 1 the run failed (start-up, a script command), 2 bad command line.
+// Exit statuses: 0 done, 1 the run failed (start-up, a script command), 2 bad command line or a
+// data folder that cannot be used, 128 + N stopped by signal N (SIGTERM, SIGINT).
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 // Not an exit status: the browser runs the frames from here on, and nothing may be shut down.
@@ -67,7 +69,15 @@ std::unique_ptr<engine::FrameHost> MakeBackend(engine::Runtime& runtime, const e
   return b;
 }
 
+int Stopped() {
+  std::fprintf(stderr, "%s: stopped by signal %d\n", kProgram, engine::StopSignals::Received());
+  return engine::StopSignals::ExitStatus();
+}
+
 int Run(const engine::LaunchOptions& o) {
+  // Before any SDL subsystem starts, so that SDL leaves the signals to us.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  engine::StopSignals::Install();
   // The script is read before anything opens: a typo costs no window.
   engine::Script script;
   if (!o.script.empty()) {
@@ -92,6 +102,11 @@ int Run(const engine::LaunchOptions& o) {
     return kFailed;
   }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+  // Checked before anything opens: a game that cannot save must not play on as if it could.
+  if (std::string why = engine::Application::PrepareDataFolder(); !why.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
+    return kUsage;
+  }
   if (!o.lang.empty()) engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(o.lang));
   // The game fixes its own rate and background switch at start-up; these are the demo's and the
   // placeholder's. A script driving the window must not stall when the window loses focus.
@@ -135,7 +150,9 @@ int Run(const engine::LaunchOptions& o) {
   if (!o.script.empty()) {
     engine::ScriptRunner runner(*host, engine::ScriptRunner::Options{o.screenshotDir});
     // Checked again now that the game has registered its commands.
-    if (!runner.Run(script)) {
+    const bool passed = runner.Run(script);
+    if (engine::StopSignals::Received()) return Stopped();
+    if (!passed) {
       std::fprintf(stderr, "%s\n", runner.failure().c_str());
       return kFailed;
     }
@@ -144,7 +161,7 @@ int Run(const engine::LaunchOptions& o) {
   if (o.frames > 0) {
     for (int i = 0; i < o.frames; ++i)
       if (!host->StepFrame()) break;
-    return 0;
+    return engine::StopSignals::Received() ? Stopped() : 0;
   }
 #ifdef __EMSCRIPTEN__
   RunInBrowser(std::move(runtimeOwner), std::move(host));
@@ -152,7 +169,7 @@ int Run(const engine::LaunchOptions& o) {
 #endif
   while (host->StepFrame()) {
   }
-  return 0;
+  return engine::StopSignals::Received() ? Stopped() : 0;
 }
 
 }  // namespace

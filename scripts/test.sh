@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test; ends with ctest's summary line.
+# Sets everything up and runs every test: the debug suite, then the same suite again under
+# AddressSanitizer + UndefinedBehaviorSanitizer (build/asan). Ends with ctest's summary lines.
+# RR_SKIP_ASAN=1 leaves the sanitizer suite out (a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="${RR_JOBS:-$(nproc)}"
 scripts/setup.sh
 # Folders include only folders below them (layers.txt); a wrong-way include fails at once.
 cmake -P scripts/check-layers.cmake
@@ -11,7 +14,18 @@ scripts/build.sh debug
 if [ ! -f build/tsan/build.ninja ]; then
   cmake --preset tsan >/dev/null
 fi
-cmake --build --preset tsan --target rr_tsan_stress -j "${RR_JOBS:-$(nproc)}"
+cmake --build --preset tsan --target rr_tsan_stress -j "$jobs"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+status=0
 # The browser test (label "web") needs the web build, which scripts/web.sh makes and tests.
-ctest --preset debug -j "${RR_JOBS:-$(nproc)}" -LE web
+ctest --preset debug -j "$jobs" -LE web || status=$?
+
+if [ "${RR_SKIP_ASAN:-0}" != 1 ]; then
+  # Built after the debug run, not beside it, and run on its own: its tests are slower and share
+  # the machine with nothing else. The preset leaves out the benchmarks and the ThreadSanitizer
+  # test the debug run has already run; everything else (unit tests, walkthroughs, fuzz corpora)
+  # runs again with the sanitizers, which stop a test at the first report.
+  scripts/build.sh asan
+  ctest --preset asan -j "$jobs" -LE web || status=$?
+fi
+exit "$status"

@@ -36,6 +36,30 @@ rr_app_test(demo_script 0
             ARGS --headless --demo --data-dir ${RR_APP_OUT}/demo-data --screenshot-dir ${RR_APP_OUT}/demo
                  --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/demo.txt)
 
+# Input the program must refuse at start-up rather than run on: a folder as the script, a data
+# folder that is a file, lies under a file or cannot be written.
+rr_app_test(script_folder 2 OUTPUT "^script [^\n]*: is a folder, not a script file" LINES 1
+            ARGS --headless --script ${CMAKE_CURRENT_SOURCE_DIR}/scripts)
+rr_app_test(data_dir_file 2 OUTPUT "^remote-riddles: the data folder [^\n]* cannot be used: it is not a folder" LINES 1
+            ARGS --headless --frames 1 --data-dir ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
+rr_app_test(data_dir_under_file 2 OUTPUT "^remote-riddles: the data folder [^\n]* cannot be used: it cannot be created" LINES 1
+            ARGS --headless --frames 1 --data-dir ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt/data)
+rr_app_test(data_dir_unwritable 2 OUTPUT "^remote-riddles: the data folder /proc cannot be used: cannot write in it" LINES 1
+            ARGS --headless --frames 1 --data-dir /proc)
+
+# SIGTERM and SIGINT stop a headless run that has no end of its own.
+foreach(sig TERM INT)
+  if(sig STREQUAL "TERM")
+    set(_status 143)
+  else()
+    set(_status 130)
+  endif()
+  add_test(NAME app.stop_on_sig${sig}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/stop-signal.sh $<TARGET_FILE:remote-riddles>
+                   ${RR_APP_OUT}/stop-${sig} ${sig} ${_status})
+  set_tests_properties(app.stop_on_sig${sig} PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 60)
+endforeach()
+
 add_test(NAME window.demo_click
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/window-click.sh $<TARGET_FILE:remote-riddles>
                  ${CMAKE_BINARY_DIR}/test-output/window ${PROJECT_SOURCE_DIR})

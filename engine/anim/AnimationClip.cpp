@@ -1,6 +1,10 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetFields.h"
@@ -20,8 +24,10 @@ size_t KeyAt(const std::vector<AnimationKey>& keys, float t) {
 
 float AnimationTrack::SampleFloat(float t) const {
   if (keys.empty()) return 0;
-  if (t <= keys.front().time) return keys.front().value;
-  if (t >= keys.back().time) return keys.back().value;
+  // Written so that a NaN time lands on the first key: every comparison with NaN is false, and
+  // the search below would otherwise step past the last key.
+  if (!(t > keys.front().time)) return keys.front().value;
+  if (!(t < keys.back().time)) return keys.back().value;
   const size_t i = KeyAt(keys, t);
   const AnimationKey& a = keys[i];
   const AnimationKey& b = keys[i + 1];
@@ -44,6 +50,7 @@ float AnimationTrack::SampleFloat(float t) const {
 const SpritePtr& AnimationTrack::SampleSprite(float t) const {
   static const SpritePtr kNone;
   if (keys.empty()) return kNone;
+  if (!(t > keys.front().time)) return keys.front().sprite;
   return keys[KeyAt(keys, t)].sprite;
 }
 
@@ -68,8 +75,22 @@ const Json* Member(const Json& j, std::initializer_list<const char*> names) {
   return nullptr;
 }
 
+// A number of the clip, or nullopt after reporting `where` and why. Bad numbers refuse the whole
+// clip (see FromJson), so the report says so.
+std::optional<float> ClipNumber(const Json& v, float lo, float hi, const std::string& where, const Problem& problem) {
+  std::optional<float> f = JsonFloat(v);
+  if (f && *f >= lo && *f <= hi) return f;
+  char range[96];
+  std::snprintf(range, sizeof range, "a finite number from %g to %g", static_cast<double>(lo), static_cast<double>(hi));
+  problem(where + ": expected " + range + ", got " + v.dump() + "; the clip is not loaded");
+  return std::nullopt;
+}
+
+constexpr float kMaxFloat = std::numeric_limits<float>::max();
+
+// `refused` is set when a number of the key is unusable (not merely a key to skip).
 bool ReadKey(const Json& k, AnimationKey& out, const AnimationTrack& track, KeyInterpolation trackInterp,
-             const std::string& where, const Problem& problem, AssetDatabase& assets) {
+             const std::string& where, const Problem& problem, AssetDatabase& assets, bool& refused) {
   const Json* time = nullptr;
   const Json* value = nullptr;
   if (k.is_array() && k.size() == 2) {
@@ -83,16 +104,21 @@ bool ReadKey(const Json& k, AnimationKey& out, const AnimationTrack& track, KeyI
     problem(where + ": a key is {\"time\": t, \"value\": v} or [t, v]");
     return false;
   }
-  out.time = time->get<float>();
+  const std::optional<float> t = ClipNumber(*time, -AnimationClip::kMaxLength, AnimationClip::kMaxLength, where + ".time", problem);
+  if (!t) return refused = true, false;
+  out.time = *t;
   out.interpolation = trackInterp;
   switch (track.binding->kind) {
-    case AnimatedValueKind::Float:
+    case AnimatedValueKind::Float: {
       if (!value->is_number()) return problem(where + ": expected a number value"), false;
-      out.value = value->get<float>();
+      const std::optional<float> v = ClipNumber(*value, -kMaxFloat, kMaxFloat, where + ".value", problem);
+      if (!v) return refused = true, false;
+      out.value = *v;
       break;
+    }
     case AnimatedValueKind::Bool:
       if (value->is_boolean()) out.value = value->get<bool>() ? 1.f : 0.f;
-      else if (value->is_number()) out.value = value->get<float>() != 0 ? 1.f : 0.f;
+      else if (value->is_number()) out.value = value->get<double>() != 0 ? 1.f : 0.f;
       else return problem(where + ": expected true or false"), false;
       out.interpolation = KeyInterpolation::Step;
       break;
@@ -109,8 +135,12 @@ bool ReadKey(const Json& k, AnimationKey& out, const AnimationTrack& track, KeyI
   if (k.is_object() && track.binding->kind == AnimatedValueKind::Float) {
     const Json* in = Member(k, {"in", "inTangent"});
     const Json* outT = Member(k, {"out", "outTangent"});
-    if (in && in->is_number()) out.inTangent = in->get<float>();
-    if (outT && outT->is_number()) out.outTangent = outT->get<float>();
+    for (auto [j, field, name] : {std::tuple{in, &out.inTangent, ".in"}, std::tuple{outT, &out.outTangent, ".out"}}) {
+      if (!j || !j->is_number()) continue;
+      const std::optional<float> v = ClipNumber(*j, -kMaxFloat, kMaxFloat, where + name, problem);
+      if (!v) return refused = true, false;
+      *field = *v;
+    }
     if (const Json* ip = Member(k, {"interpolation"})) {
       if (auto m = InterpolationOf(*ip)) out.interpolation = *m;
       else problem(where + ": interpolation is \"linear\", \"step\" or \"curve\"");
@@ -141,11 +171,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
       if (v.is_string()) clip->name = v.get<std::string>();
       else problem("'name' must be a string");
     } else if (key == "length") {
-      if (v.is_number() && v.get<float>() >= 0) {
-        clip->length = v.get<float>();
+      if (!v.is_number()) {
+        problem("'length' must be a number of seconds, at least 0");
+      } else if (auto len = ClipNumber(v, 0, kMaxLength, "length", problem)) {
+        clip->length = *len;
         lengthGiven = true;
       } else {
-        problem("'length' must be a number of seconds, at least 0");
+        return nullptr;
       }
     } else if (key == "loop") {
       if (v.is_boolean()) clip->loop = v.get<bool>();
@@ -199,8 +231,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
         }
         for (size_t k = 0; k < keys->size(); ++k) {
           AnimationKey key;
-          if (ReadKey((*keys)[k], key, track, trackInterp, where + ".keys[" + std::to_string(k) + "]", problem, assets))
+          bool refused = false;
+          if (ReadKey((*keys)[k], key, track, trackInterp, where + ".keys[" + std::to_string(k) + "]", problem, assets,
+                      refused))
             track.keys.push_back(std::move(key));
+          if (refused) return nullptr;
         }
         if (track.keys.empty()) continue;
         std::stable_sort(track.keys.begin(), track.keys.end(),
@@ -223,11 +258,24 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
           continue;
         }
         AnimationEvent ev;
-        ev.time = std::max(0.f, time->get<float>());
+        const std::optional<float> at = ClipNumber(*time, -kMaxLength, kMaxLength, where + ".time", problem);
+        if (!at) return nullptr;
+        ev.time = std::max(0.f, *at);
         ev.functionName = fn->get<std::string>();
         if (const Json* s = Member(e, {"string", "stringParameter"}); s && s->is_string()) ev.arg.stringParameter = s->get<std::string>();
-        if (const Json* f = Member(e, {"float", "floatParameter"}); f && f->is_number()) ev.arg.floatParameter = f->get<float>();
-        if (const Json* n = Member(e, {"int", "intParameter"}); n && n->is_number()) ev.arg.intParameter = n->get<int>();
+        if (const Json* f = Member(e, {"float", "floatParameter"}); f && f->is_number()) {
+          const std::optional<float> v = ClipNumber(*f, -kMaxFloat, kMaxFloat, where + ".float", problem);
+          if (!v) return nullptr;
+          ev.arg.floatParameter = *v;
+        }
+        if (const Json* n = Member(e, {"int", "intParameter"}); n && n->is_number()) {
+          const std::optional<int64_t> v = JsonWhole(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+          if (!v) {
+            problem(where + ".int: expected a whole number that fits an int, got " + n->dump() + "; the clip is not loaded");
+            return nullptr;
+          }
+          ev.arg.intParameter = static_cast<int>(*v);
+        }
         for (auto it = e.begin(); it != e.end(); ++it) {
           static const char* known[] = {"time", "function", "functionName", "string", "stringParameter",
                                         "float", "floatParameter", "int", "intParameter"};
@@ -242,6 +290,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
   }
 
   if (!lengthGiven) clip->length = lastTime;
+  // A loop shorter than this would wrap thousands of times a frame; no clip is meant that way.
+  if (clip->length > 0 && clip->length < kMinLength) {
+    char msg[160];
+    std::snprintf(msg, sizeof msg, "length: %g s is shorter than the shortest clip, %g s; the clip is not loaded",
+                  static_cast<double>(clip->length), static_cast<double>(kMinLength));
+    problem(msg);
+    return nullptr;
+  }
   for (auto& ev : clip->events)
     if (ev.time > clip->length) {
       // An event past the end would never be reached; it is moved to the end rather than lost.

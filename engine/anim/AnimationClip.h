@@ -49,6 +49,12 @@ struct AnimationEvent {
 // plays it. Format: assets/Templates/README.md.
 class AnimationClip {
 public:
+  // Bounds of a clip's times, in seconds: a length is 0 (played all at once) or in
+  // [kMinLength, kMaxLength]; key and event times lie within ±kMaxLength. A clip with a number
+  // outside its bounds (or one that is not finite) is refused whole.
+  static constexpr float kMinLength = 1e-3f;
+  static constexpr float kMaxLength = 1e6f;
+
   std::string name;
   float length = 0;
   bool loop = false;
@@ -56,7 +62,8 @@ public:
   std::vector<AnimationEvent> events;  // sorted by time; equal times keep the authored order
 
   // Problems (unknown property, bad key) are reported through `problem` and the offending part is
-  // skipped; sprites named by sprite tracks load through `assets`.
+  // skipped; a number out of bounds is reported once and the result is nullptr. Sprites named by
+  // sprite tracks load through `assets`.
   static std::shared_ptr<AnimationClip> FromJson(const Json& j, std::string defaultName,
                                                  const std::function<void(const std::string&)>& problem,
                                                  AssetDatabase& assets);

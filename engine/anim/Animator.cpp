@@ -160,12 +160,17 @@ void Animator::Update() {
   Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
 }
 
+namespace {
+constexpr int kMaxWholeLoops = 64;
+}  // namespace
+
 void Animator::Advance(float deltaTime) {
   if (!m_clip || m_finished) return;
   AnimationClipPtr hold = m_clip;  // handlers may replace m_clip; keep this one alive meanwhile
   const uint32_t serial = m_serial;
   const float len = hold->length;
-  const float step = std::max(0.f, deltaTime * std::max(0.f, speed));
+  float step = std::max(0.f, deltaTime * std::max(0.f, speed));
+  if (!std::isfinite(step)) step = 0;  // a speed set from code to infinity, say
   m_played += step;
 
   if (len <= 0) {
@@ -198,12 +203,16 @@ void Animator::Advance(float deltaTime) {
 
   // Looping: the pass may cross the end (several times for a long frame on a short clip). State is
   // committed before any handler runs, so a handler that plays another clip is not undone here.
+  // Counted by division, not by subtracting the length in a loop: that loop never ends once `to`
+  // is so much larger than the length that subtracting it no longer changes `to`.
   float to = m_time + step;
   const float from = m_eventFrom;
   int wraps = 0;
-  while (to >= len) {
-    to -= len;
-    ++wraps;
+  if (to >= len) {
+    const double loops = std::floor(static_cast<double>(to) / len);
+    wraps = loops >= kMaxWholeLoops + 1 ? kMaxWholeLoops + 1 : static_cast<int>(loops);
+    to = static_cast<float>(std::fmod(static_cast<double>(to), static_cast<double>(len)));
+    if (!(to >= 0 && to < len)) to = 0;  // rounding at the edge
   }
   m_time = to;
   m_eventFrom = to;
@@ -213,9 +222,8 @@ void Animator::Advance(float deltaTime) {
     return;
   }
   if (!FireEvents(*hold, from, len, true, serial)) return;
-  // Whole loops inside one frame still fire their events, up to a bound that keeps a degenerate
-  // clip (length near zero) from stalling the frame.
-  constexpr int kMaxWholeLoops = 64;
+  // Whole loops inside one frame still fire their events, up to kMaxWholeLoops, which keeps a
+  // long frame on a short clip from stalling the frame.
   for (int w = 1; w < std::min(wraps, kMaxWholeLoops + 1); ++w)
     if (!FireEvents(*hold, 0, len, true, serial)) return;
   FireEvents(*hold, 0, to, false, serial);

@@ -266,6 +266,12 @@ const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   for (auto& loading : m_loadingTemplates)
     if (loading == key) return nullptr;
 
+  // Each template a template includes is built while its includer is, one stack level deeper.
+  if (m_loadingTemplates.size() >= static_cast<size_t>(TemplateReader::kMaxDepth)) {
+    Log::Error(shown + ": templates include one another more than " + std::to_string(TemplateReader::kMaxDepth) +
+               " levels deep; not loaded");
+    return nullptr;
+  }
   auto text = ReadFile(*file, shown);
   std::unique_ptr<SceneObject> tree;
   if (text) {

@@ -1,5 +1,6 @@
 #include "engine/assets/TemplateReader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ std::unique_ptr<SceneObject> TemplateReader::Build(const Json& doc) {
   m_pending.clear();
   std::unique_ptr<SceneObject> root;
   try {
-    root = BuildObject(doc, "", m_defaultRootName);
+    root = BuildObject(doc, "", m_defaultRootName, 1);
   } catch (const std::exception& e) {
     // Field readers check types before reading; this catches what slips through rather than
     // letting a bad file take the game down.
@@ -61,8 +62,15 @@ std::unique_ptr<SceneObject> TemplateReader::Build(const Json& doc) {
 }
 
 std::unique_ptr<SceneObject> TemplateReader::BuildObject(const Json& j, const std::string& parentPath,
-                                                         const std::string& defaultName) {
+                                                         const std::string& defaultName, int depth) {
   m_where = parentPath.empty() ? "(root)" : parentPath + "/?";
+  if (depth > kMaxDepth) {
+    // Building recurses once per level, and so do cloning and destroying the tree; a bound keeps a
+    // hostile file from overflowing the stack. Reported once: every deeper branch stops here too.
+    if (!m_depthReported) Problem("objects nest deeper than " + std::to_string(kMaxDepth) + " levels; the deeper ones are left out");
+    m_depthReported = true;
+    return nullptr;
+  }
   if (!j.is_object()) {
     Problem("an object entry must be a JSON object");
     return nullptr;
@@ -82,7 +90,10 @@ std::unique_ptr<SceneObject> TemplateReader::BuildObject(const Json& j, const st
     const std::string ref = it->is_string() ? it->get<std::string>() : "";
     const SceneObject* nested = ref.empty() ? nullptr : m_db.LoadTemplate(ref);
     m_where = path;
-    if (nested) {
+    if (nested && depth - 1 + Height(*nested) > kMaxDepth) {
+      Problem("template '" + ref + "' placed here would nest objects deeper than " + std::to_string(kMaxDepth) +
+              " levels; the object stays empty");
+    } else if (nested) {
       obj = CloneDetached(nested);
       if (j.contains("name")) obj->setName(name);
     } else if (ref.empty()) {
@@ -139,10 +150,17 @@ std::unique_ptr<SceneObject> TemplateReader::BuildObject(const Json& j, const st
       Problem("'children' must be an array");
     } else {
       for (const Json& c : *it)
-        if (auto child = BuildObject(c, path, "GameObject")) obj->AddChild(std::move(child));
+        if (auto child = BuildObject(c, path, "GameObject", depth + 1)) obj->AddChild(std::move(child));
     }
   }
   return obj;
+}
+
+int TemplateReader::Height(const SceneObject& o) {
+  // Trees come from this reader, so the recursion is bounded by kMaxDepth.
+  int h = 0;
+  for (size_t i = 0; i < o.childCount(); ++i) h = std::max(h, Height(*o.GetChild(i)));
+  return h + 1;
 }
 
 void TemplateReader::ReadComponent(SceneObject& obj, const Json& j) {
@@ -209,13 +227,17 @@ void TemplateReader::ReadTransform(Transform& t, const Json& j) {
       t.setLocalPosition(p);
     } else if (key == "rotation") {
       Vector3 e = t.localEulerAngles();
-      if (v.is_number()) e.z = v.get<float>();  // the 2D rotation
+      if (v.is_number()) FieldTraits<float>::Read(e.z, v, *this);  // the 2D rotation
       else FieldTraits<Vector3>::Read(e, v, *this);
       t.setLocalEulerAngles(e);
     } else if (key == "scale") {
       Vector3 s = t.localScale();
-      if (v.is_number()) s = Vector3::one() * v.get<float>();
-      else FieldTraits<Vector3>::Read(s, v, *this);
+      if (float k = 1; v.is_number()) {
+        if (auto f = JsonFloat(v)) k = *f, s = Vector3::one() * k;
+        else FieldTraits<float>::Read(k, v, *this);  // reports it
+      } else {
+        FieldTraits<Vector3>::Read(s, v, *this);
+      }
       t.setLocalScale(s);
     } else {
       Problem("unknown key");

@@ -1,5 +1,6 @@
 #include "engine/automation/Script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,15 +91,20 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto refuse = [&](const std::string& why) {
     ScriptParse r;
     r.script.file = path;
-    r.error = "script " + path + ": cannot open the file";
+    r.error = "script " + path + ": " + why;
     return r;
-  }
+  };
+  // A folder opens as a stream that reads nothing: the script would pass having run nothing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return refuse("is a folder, not a script file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("cannot open the file");
   std::ostringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) return refuse("cannot read the file");
   return ParseScript(ss.str(), path);
 }
 

@@ -24,6 +24,8 @@ struct CommandEntry {
   ScriptRunner::Handler handler;
   int minArgs = 0, maxArgs = -1;
   std::string usage;
+  // What is wrong with the arguments ("" when nothing), found before the script runs.
+  std::function<std::string(const std::vector<std::string>& args)> checkArgs;
 };
 
 struct Registry {
@@ -44,6 +46,24 @@ std::optional<double> ParseNumber(const std::string& s) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// Longest wait a script may ask for: a day of game time, 5,184,000 frames headless. Anything
+// longer is a typo, and beyond the range of the frame counter it is undefined to convert.
+constexpr double kMaxSeconds = 86400;
+
+std::string FramesProblem(const std::string& word) {
+  auto n = ParseNumber(word);
+  if (!n || *n < 0 || std::floor(*n) != *n || *n > 10'000'000)
+    return "expected a whole number of frames from 0 to 10000000, got '" + word + "'";
+  return {};
+}
+
+std::string SecondsProblem(const std::string& word, const char* what) {
+  auto s = ParseNumber(word);
+  if (!s || *s < 0 || *s > kMaxSeconds)
+    return std::string("expected ") + what + " from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got '" + word + "'";
+  return {};
 }
 
 std::string Fmt(double v) {
@@ -105,19 +125,18 @@ CommandResult FramesResult(ScriptContext& c, int n) {
 
 Registry::Registry() {
   auto add = [this](const std::string& name, int minA, int maxA, std::string usage, ScriptRunner::Handler h) {
-    commands[name] = CommandEntry{std::move(h), minA, maxA, std::move(usage)};
+    commands[name] = CommandEntry{std::move(h), minA, maxA, std::move(usage), {}};
   };
 
   add("frames", 1, 1, "frames N", [](ScriptContext& c) {
-    auto n = ParseNumber(c.arg(0));
-    if (!n || *n < 0 || std::floor(*n) != *n || *n > 10'000'000)
-      return CommandResult::Fail("expected a whole number of frames, got '" + c.arg(0) + "'");
-    return FramesResult(c, static_cast<int>(*n));
+    if (std::string p = FramesProblem(c.arg(0)); !p.empty()) return CommandResult::Fail(p);
+    return FramesResult(c, static_cast<int>(*ParseNumber(c.arg(0))));
   });
+  commands["frames"].checkArgs = [](const std::vector<std::string>& a) { return FramesProblem(a[0]); };
 
   add("wait", 1, 1, "wait SECONDS", [](ScriptContext& c) {
+    if (std::string p = SecondsProblem(c.arg(0), "seconds"); !p.empty()) return CommandResult::Fail(p);
     auto s = ParseNumber(c.arg(0));
-    if (!s || *s < 0) return CommandResult::Fail("expected seconds, got '" + c.arg(0) + "'");
     Clock& clock = Runtime::Current().clock();
     const double target = clock.time + *s;
     // A stopped clock (timeScale 0) would wait forever; give up once far more frames than the
@@ -132,6 +151,8 @@ Registry::Registry() {
     }
     return CommandResult::Ok();
   });
+
+  commands["wait"].checkArgs = [](const std::vector<std::string>& a) { return SecondsProblem(a[0], "seconds"); };
 
   add("tap", 1, 1, "tap PATH", [](ScriptContext& c) {
     Vector2 at;
@@ -243,8 +264,8 @@ Registry::Registry() {
   });
 
   add("await", 2, -1, "await EXPECTATION... SECONDS", [](ScriptContext& c) {
+    if (std::string p = SecondsProblem(c.args.back(), "a timeout in seconds last"); !p.empty()) return CommandResult::Fail(p);
     auto timeout = ParseNumber(c.args.back());
-    if (!timeout || *timeout < 0) return CommandResult::Fail("expected a timeout in seconds last, got '" + c.args.back() + "'");
     std::vector<std::string> words{"expect"};
     words.insert(words.end(), c.args.begin(), c.args.end() - 1);
     size_t nameWords = 0;
@@ -264,6 +285,10 @@ Registry::Registry() {
       if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
     }
   });
+
+  commands["await"].checkArgs = [](const std::vector<std::string>& a) {
+    return SecondsProblem(a.back(), "a timeout in seconds last");
+  };
 
   add("screenshot", 1, 1, "screenshot FILE", [](ScriptContext& c) {
     std::string why;
@@ -311,7 +336,7 @@ ScriptRunner::ScriptRunner(FrameHost& host, Options options) : m_host(host), m_o
 
 void ScriptRunner::RegisterCommand(const std::string& name, Handler handler, int minArgs, int maxArgs,
                                    std::string usage) {
-  Reg().commands[name] = CommandEntry{std::move(handler), minArgs, maxArgs, std::move(usage)};
+  Reg().commands[name] = CommandEntry{std::move(handler), minArgs, maxArgs, std::move(usage), {}};
 }
 
 void ScriptRunner::RegisterPathResolver(const std::string& prefix, PathResolver resolver) {
@@ -337,6 +362,13 @@ bool ScriptRunner::Check(const Script& script) {
     if (std::string p = ArityProblem(*e, cmd.words.size() - nameWords); !p.empty()) {
       Fail(script, cmd, p);
       return false;
+    }
+    if (e->checkArgs) {
+      const std::vector<std::string> args(cmd.words.begin() + static_cast<long>(nameWords), cmd.words.end());
+      if (std::string p = e->checkArgs(args); !p.empty()) {
+        Fail(script, cmd, p);
+        return false;
+      }
     }
   }
   return true;

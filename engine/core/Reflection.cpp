@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -14,20 +16,87 @@ namespace engine {
 namespace {
 template <class N>
 void ReadNumber(N& f, const Json& j, LoadContext& ctx) {
-  if (j.is_number()) f = j.get<N>();
-  else if (j.is_boolean()) f = static_cast<N>(j.get<bool>());
-  else ctx.Problem("expected a number");
+  if (j.is_boolean()) {
+    f = static_cast<N>(j.get<bool>());
+    return;
+  }
+  if (!j.is_number()) return ctx.Problem("expected a number");
+  if constexpr (std::is_floating_point_v<N>) {
+    std::optional<N> v;
+    if constexpr (std::is_same_v<N, float>) v = JsonFloat(j);
+    else v = JsonDouble(j);
+    if (!v) return ctx.Problem("expected a finite number that fits a " + std::string(std::is_same_v<N, float> ? "float" : "double") +
+                               ", got " + j.dump());
+    f = *v;
+  } else {
+    const auto lo = static_cast<int64_t>(std::numeric_limits<N>::min());
+    const auto hi = static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<N>::max(), std::numeric_limits<int64_t>::max()));
+    const std::optional<int64_t> v = JsonWhole(j, lo, hi);
+    if (!v) return ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + j.dump());
+    f = static_cast<N>(*v);
+  }
 }
 
-float At(const Json& j, const char* key, size_t index, float def) {
+// A member of an [x, y, …] array or {"x": …} object; `ok` turns false on a number that is not a
+// finite float (the member then keeps `def`).
+float At(const Json& j, const char* key, size_t index, float def, bool& ok) {
+  const Json* m = nullptr;
   if (j.is_object()) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : def;
+    if (it != j.end()) m = &*it;
+  } else if (j.is_array() && index < j.size()) {
+    m = &j[index];
   }
-  if (j.is_array() && index < j.size() && j[index].is_number()) return j[index].get<float>();
+  if (!m || !m->is_number()) return def;
+  if (auto v = JsonFloat(*m)) return *v;
+  ok = false;
   return def;
 }
+
+void NotFinite(LoadContext& ctx, const Json& j) {
+  ctx.Problem("expected finite numbers that fit a float, got " + j.dump());
+}
 }  // namespace
+
+std::optional<double> JsonDouble(const Json& j) {
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+  }
+  if (j.is_number_unsigned()) return static_cast<double>(j.get<uint64_t>());
+  if (j.is_number_integer()) return static_cast<double>(j.get<int64_t>());
+  return std::nullopt;
+}
+
+std::optional<float> JsonFloat(const Json& j) {
+  const std::optional<double> d = JsonDouble(j);
+  if (!d || std::fabs(*d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(*d);
+}
+
+std::optional<int64_t> JsonWhole(const Json& j, int64_t lo, int64_t hi) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (hi < 0 || u > static_cast<uint64_t>(hi)) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    // Compared as doubles before any conversion: a double beyond the int64 range is undefined
+    // behaviour to convert.
+    if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+      return std::nullopt;
+    if (d >= 9223372036854775807.0) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
+  return std::nullopt;
+}
 
 void FieldTraits<bool>::Read(bool& f, const Json& j, LoadContext& ctx) {
   if (j.is_boolean()) f = j.get<bool>();
@@ -44,17 +113,28 @@ void FieldTraits<std::string>::Read(std::string& f, const Json& j, LoadContext& 
   else if (j.is_null()) f.clear();
   else ctx.Problem("expected a string");
 }
+// A vector with a bad member is refused whole: half of a position is no better than none.
 void FieldTraits<Vector2>::Read(Vector2& f, const Json& j, LoadContext& ctx) {
   if (!j.is_array() && !j.is_object()) return ctx.Problem("expected [x, y]");
-  f = {At(j, "x", 0, f.x), At(j, "y", 1, f.y)};
+  bool ok = true;
+  const Vector2 v{At(j, "x", 0, f.x, ok), At(j, "y", 1, f.y, ok)};
+  if (!ok) return NotFinite(ctx, j);
+  f = v;
 }
 void FieldTraits<Vector3>::Read(Vector3& f, const Json& j, LoadContext& ctx) {
   if (!j.is_array() && !j.is_object()) return ctx.Problem("expected [x, y, z]");
-  f = {At(j, "x", 0, f.x), At(j, "y", 1, f.y), At(j, "z", 2, f.z)};
+  bool ok = true;
+  const Vector3 v{At(j, "x", 0, f.x, ok), At(j, "y", 1, f.y, ok), At(j, "z", 2, f.z, ok)};
+  if (!ok) return NotFinite(ctx, j);
+  f = v;
 }
 void FieldTraits<Rect>::Read(Rect& f, const Json& j, LoadContext& ctx) {
   if (!j.is_array() && !j.is_object()) return ctx.Problem("expected [x, y, width, height]");
-  f = {At(j, "x", 0, f.x), At(j, "y", 1, f.y), At(j, "width", 2, f.width), At(j, "height", 3, f.height)};
+  bool ok = true;
+  const Rect v{At(j, "x", 0, f.x, ok), At(j, "y", 1, f.y, ok), At(j, "width", 2, f.width, ok),
+               At(j, "height", 3, f.height, ok)};
+  if (!ok) return NotFinite(ctx, j);
+  f = v;
 }
 void FieldTraits<Color>::Read(Color& f, const Json& j, LoadContext& ctx) {
   if (j.is_string()) {
@@ -70,11 +150,27 @@ void FieldTraits<Color>::Read(Color& f, const Json& j, LoadContext& ctx) {
     return;
   }
   if (!j.is_array() && !j.is_object()) return ctx.Problem("expected a colour");
-  f = {At(j, "r", 0, f.r), At(j, "g", 1, f.g), At(j, "b", 2, f.b), At(j, "a", 3, f.a)};
+  bool ok = true;
+  const Color v{At(j, "r", 0, f.r, ok), At(j, "g", 1, f.g, ok), At(j, "b", 2, f.b, ok), At(j, "a", 3, f.a, ok)};
+  if (!ok) return NotFinite(ctx, j);
+  f = v;
 }
 
 namespace detail {
 void ReadInt(int64_t& v, const Json& j, LoadContext& ctx) { ReadNumber(v, j, ctx); }
+bool ReadIntIn(int64_t& v, const Json& j, LoadContext& ctx, int64_t lo, int64_t hi) {
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+    return true;
+  }
+  const std::optional<int64_t> n = j.is_number() ? JsonWhole(j, lo, hi) : std::nullopt;
+  if (!n) {
+    ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + j.dump());
+    return false;
+  }
+  v = *n;
+  return true;
+}
 SceneObject* ReadObjectPath(const Json& j, LoadContext& ctx) {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) {

@@ -1,6 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -64,8 +68,18 @@ RR_DECLARE_FIELD_TRAITS(Color)
 RR_DECLARE_FIELD_TRAITS(Rect)
 #undef RR_DECLARE_FIELD_TRAITS
 
+// Numbers out of asset JSON, checked where they are read: a double that is not finite or does not
+// fit the target type is refused (nullopt) rather than converted, since converting it is undefined
+// behaviour and an infinite length or time poisons every later computation with it.
+std::optional<float> JsonFloat(const Json& j);
+std::optional<double> JsonDouble(const Json& j);
+// A whole number in [lo, hi]; 3.0 counts as 3, 3.5 does not.
+std::optional<int64_t> JsonWhole(const Json& j, int64_t lo, int64_t hi);
+
 namespace detail {
 void ReadInt(int64_t& v, const Json& j, LoadContext& ctx);
+// False (and a problem) when `j` is not a whole number in [lo, hi]; `v` is then untouched.
+bool ReadIntIn(int64_t& v, const Json& j, LoadContext& ctx, int64_t lo, int64_t hi);
 SceneObject* ReadObjectPath(const Json& j, LoadContext& ctx);
 Component* FirstComponentMatching(SceneObject* o, bool (*match)(Component*));
 size_t JsonArraySize(const Json& j);
@@ -87,9 +101,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return;
       }
     }
+    // Within the underlying type, so the value converts back as written.
+    using U = std::underlying_type_t<E>;
     int64_t v = static_cast<int64_t>(f);
-    detail::ReadInt(v, j, ctx);
-    f = static_cast<E>(v);
+    if (detail::ReadIntIn(v, j, ctx, static_cast<int64_t>(std::numeric_limits<U>::min()),
+                          static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), INT64_MAX))))
+      f = static_cast<E>(v);
   }
   static void Copy(E& dst, const E& src, const RemapContext&) { dst = src; }
 };

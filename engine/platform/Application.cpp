@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -285,6 +286,29 @@ const std::string& Application::persistentDataPath() {
     FileUtil::CreateDirectories(s.dataDir);  // logs if it cannot; writes will fail and log too
   }
   return s.dataDir;
+}
+
+std::string Application::PrepareDataFolder() {
+  auto& s = State();
+  s.dataDir = ResolvePersistentDataPath(s.dataDirOverride, StdGetenv);
+  const std::string& dir = s.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!FileUtil::DirectoryExists(dir)) {
+    const bool taken = std::filesystem::exists(std::filesystem::symlink_status(dir, ec));
+    return "the data folder " + dir + " cannot be used: " +
+           (taken ? std::string("it is not a folder") : "it cannot be created (" + ec.message() + ")");
+  }
+  // Permissions alone do not tell (root, read-only mounts, quotas): try it.
+  std::string probe = FileUtil::JoinPath(dir, ".write-test-XXXXXX");
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return "the data folder " + dir + " cannot be used: cannot write in it (" + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (const int n = FileUtil::RemoveStaleTemporaries(dir); n > 0)
+    Log::Info("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") + " left in " + dir +
+              " by an interrupted save");
+  return {};
 }
 
 void Application::SetPersistentDataPath(std::string dir) {

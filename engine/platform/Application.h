@@ -101,6 +101,11 @@ public:
   // anything reads it: files already opened keep their old place.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string dir);
+  // Start-up check of the data folder: creates it, makes sure it is a folder the game can write
+  // in (by creating and removing a file there), and removes the temporary files that a process
+  // killed during a save left behind. Empty when the folder is usable; else one line saying why
+  // not (the program then stops rather than play on saving nothing).
+  static std::string PrepareDataFolder();
 };
 
 // Thin spellings used by the game's code.

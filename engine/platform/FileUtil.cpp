@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,35 +62,164 @@ bool DirectoryExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> ReadAllText(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) LogErrno("cannot open", path, errno);
+namespace {
+
+std::optional<std::string> MoveAsideQuietly(const std::string& path, std::string& err) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  const std::string base = path + ".corrupt-" + stamp;
+  for (int i = 1; i < 1000; ++i) {
+    std::string target = i == 1 ? base : base + "-" + std::to_string(i);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) continue;
+    // rename moves a link itself, never what it points at.
+    if (::rename(path.c_str(), target.c_str()) == 0) return target;
+    err = std::strerror(errno);
     return std::nullopt;
+  }
+  err = "too many earlier copies";
+  return std::nullopt;
+}
+
+// Opens `path` under the rules of ReadDataFile; -1 with status and why set otherwise.
+int OpenDataFile(const std::string& path, int flags, ReadStatus& status, std::string& why, size_t maxBytes) {
+  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) {
+      status = ReadStatus::Missing;
+    } else if (err == ELOOP) {
+      status = ReadStatus::Refused;
+      why = "it is a link";
+    } else if (err == ENXIO || err == EISDIR) {
+      // ENXIO: a FIFO that nobody reads, opened for writing without blocking.
+      status = ReadStatus::Refused;
+      why = err == EISDIR ? "it is a folder" : "it is not a regular file";
+    } else {
+      status = ReadStatus::Failed;
+      why = std::strerror(err);
+    }
+    return -1;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    LogErrno("cannot read", path, EISDIR);
-    return std::nullopt;
-  }
-  std::string text;
-  char buf[16384];
-  for (;;) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      LogErrno("cannot read", path, err);
-      return std::nullopt;
-    }
-    if (r == 0) break;
-    text.append(buf, static_cast<size_t>(r));
+  if (::fstat(fd, &st) != 0) {
+    status = ReadStatus::Failed;
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::Refused;
+    why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    status = ReadStatus::Refused;
+    why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+  } else {
+    status = ReadStatus::Ok;
+    return fd;
   }
   ::close(fd);
-  if (text.compare(0, kBom.size(), kBom) == 0) text.erase(0, kBom.size());
-  return text;
+  return -1;
+}
+
+}  // namespace
+
+ReadResult ReadDataFile(const std::string& path, size_t maxBytes) {
+  ReadResult r;
+  int fd = OpenDataFile(path, O_RDONLY, r.status, r.why, maxBytes);
+  if (fd < 0) return r;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.status = ReadStatus::Failed;
+      r.why = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    // Checked while reading too: the file may grow after fstat.
+    if (r.text.size() + static_cast<size_t>(n) > maxBytes) {
+      r.status = ReadStatus::Refused;
+      r.why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+      break;
+    }
+    r.text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (r.status != ReadStatus::Ok) {
+    r.text.clear();
+    return r;
+  }
+  if (r.text.compare(0, kBom.size(), kBom) == 0) r.text.erase(0, kBom.size());
+  return r;
+}
+
+std::optional<std::string> ReadAllText(const std::string& path) {
+  ReadResult r = ReadDataFile(path);
+  if (r.ok()) return std::move(r.text);
+  if (r.status != ReadStatus::Missing) Log::Error("cannot read " + path + ": " + r.why);
+  return std::nullopt;
+}
+
+ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why) {
+  ReadStatus status;
+  std::string w;
+  int fd = OpenDataFile(path, O_WRONLY | O_APPEND | O_CREAT, status, w, SIZE_MAX);
+  if (fd >= 0) {
+    if (!WriteFully(fd, data.data(), data.size())) {
+      status = ReadStatus::Failed;
+      w = std::strerror(errno);
+    }
+    if (::close(fd) != 0 && status == ReadStatus::Ok) {
+      status = ReadStatus::Failed;
+      w = std::strerror(errno);
+    }
+  } else if (status == ReadStatus::Missing) {
+    // ENOENT with O_CREAT: the folder is missing.
+    status = ReadStatus::Failed;
+    w = "no such folder";
+  }
+  if (why) *why = std::move(w);
+  return status;
+}
+
+bool SetAsideDamaged(const std::string& path, const std::string& why, const std::string& then) {
+  auto name = [](const std::string& p) {
+    const auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+  };
+  std::string err;
+  const std::optional<std::string> moved = MoveAsideQuietly(path, err);
+  Log::Warning(name(path) + " is damaged (" + why + "); " +
+               (moved ? "kept as " + name(*moved) : "it could not be moved aside (" + err + ")") + ", " + then);
+  return moved.has_value();
+}
+
+int RemoveStaleTemporaries(const std::string& dir) {
+  // The six characters of mkstemp after the ".tmp-" that WriteAllTextAtomic puts behind the name.
+  auto isTemporary = [](const std::string& n) {
+    const auto at = n.rfind(".tmp-");
+    if (at == std::string::npos || at == 0 || n.size() != at + 5 + 6) return false;
+    return std::all_of(n.begin() + static_cast<std::ptrdiff_t>(at + 5), n.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  };
+  int removed = 0;
+  std::vector<std::string> folders{dir};
+  for (size_t i = 0; i < folders.size(); ++i) {
+    for (const std::string& n : List(folders[i])) {
+      const std::string p = JoinPath(folders[i], n);
+      struct stat st;
+      if (::lstat(p.c_str(), &st) != 0) continue;
+      if (S_ISREG(st.st_mode) && isTemporary(n)) {
+        if (::unlink(p.c_str()) == 0) ++removed;
+        else LogErrno("cannot remove", p, errno);
+      } else if (i == 0 && S_ISDIR(st.st_mode)) {
+        folders.push_back(p);
+      }
+    }
+  }
+  return removed;
 }
 
 bool WriteAllTextAtomic(const std::string& path, std::string_view data, bool withByteOrderMark) {
@@ -162,22 +293,10 @@ bool CreateDirectories(const std::string& path) {
 }
 
 std::optional<std::string> MoveAside(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  const std::string base = path + ".corrupt-" + stamp;
-  for (int i = 1; i < 1000; ++i) {
-    std::string target = i == 1 ? base : base + "-" + std::to_string(i);
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0) continue;
-    if (::rename(path.c_str(), target.c_str()) == 0) return target;
-    LogErrno("cannot move aside", path, errno);
-    return std::nullopt;
-  }
-  Log::Error("cannot move aside " + path + ": too many earlier copies");
-  return std::nullopt;
+  std::string err;
+  std::optional<std::string> moved = MoveAsideQuietly(path, err);
+  if (!moved) Log::Error("cannot move aside " + path + ": " + err);
+  return moved;
 }
 
 bool Rename(const std::string& from, const std::string& to) {

@@ -10,9 +10,40 @@ namespace engine::FileUtil {
 bool FileExists(const std::string& path);       // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 
-// The whole file as text, without a leading UTF-8 byte-order mark. nullopt if it does not exist
-// or cannot be read (the latter is logged).
+// Files of the data folder are small; anything larger is not one of ours.
+constexpr size_t kMaxDataFileBytes = 4u << 20;
+
+// Reading a file that someone else may have put there. The file is opened without following a
+// link at its own name (O_NOFOLLOW) and without blocking (a FIFO would otherwise hang the open),
+// and it must be a regular file of at most `maxBytes`: a link to any file, a FIFO, a device or
+// an endless file is Refused, not read. Nothing is logged; `why` says what was wrong.
+enum class ReadStatus { Ok, Missing, Refused, Failed };
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string text;  // without a leading UTF-8 byte-order mark
+  std::string why;   // for Refused and Failed
+  bool ok() const { return status == ReadStatus::Ok; }
+};
+ReadResult ReadDataFile(const std::string& path, size_t maxBytes = kMaxDataFileBytes);
+
+// The whole file as text, without a leading UTF-8 byte-order mark, read as ReadDataFile does.
+// nullopt if it does not exist or cannot be read or is refused (the latter two are logged).
 std::optional<std::string> ReadAllText(const std::string& path);
+
+// Appends `data` to the file at `path`, creating it (0644) if it is missing, under the rules of
+// ReadDataFile: a link at `path` or anything but a regular file is Refused and left untouched.
+// Nothing is logged; `why` says what went wrong.
+ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why = nullptr);
+
+// A file of the data folder that could not be used: moved aside with MoveAside and reported in
+// one warning, "NAME is damaged (WHY); kept as NAME.corrupt-…, THEN". Returns whether it moved.
+bool SetAsideDamaged(const std::string& path, const std::string& why, const std::string& then);
+
+// Removes the temporary files that WriteAllTextAtomic leaves when the process dies between
+// creating and renaming one ("NAME.tmp-XXXXXX", regular files only) from `dir` and its direct
+// subfolders (links are not followed). Call it at start-up, before anything writes there.
+// Returns how many went.
+int RemoveStaleTemporaries(const std::string& dir);
 
 // Replaces `path` with `data` so that a reader (or the next start after a crash or power loss)
 // sees either the old content or the new, never a mix: the data goes to a temporary file in the

@@ -57,23 +57,31 @@ private:
   void Load() {
     m_loaded = true;
     const std::string file = path();
-    auto text = FileUtil::ReadAllText(file);
-    if (!text) return;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      Log::Error("PlayerPrefs: " + file + " is not a JSON object; starting with empty preferences");
-      FileUtil::MoveAside(file);
+    FileUtil::ReadResult read = FileUtil::ReadDataFile(file);
+    if (read.status == FileUtil::ReadStatus::Missing) return;
+    std::string why = read.why;
+    nlohmann::json doc;
+    if (read.ok()) {
+      // The parser stops at a NUL byte as at the end of the text, so "{}\0junk" would pass.
+      if (read.text.find('\0') != std::string::npos) why = "it holds a NUL byte";
+      else doc = nlohmann::json::parse(read.text, nullptr, false);
+      if (why.empty() && (doc.is_discarded() || !doc.is_object())) why = "not a JSON object";
+    }
+    if (!why.empty()) {
+      FileUtil::SetAsideDamaged(file, why, "starting with empty preferences");
+      // Written at the next Save even if nothing changes, so the file is whole again.
+      m_dirty = true;
       return;
     }
     for (auto& [key, v] : doc.items()) {
       if (v.is_number_integer() && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
         m_values[key] = v.get<int>();
-      else if (v.is_number())
+      else if (v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
         m_values[key] = static_cast<float>(v.get<double>());
       else if (v.is_string())
         m_values[key] = v.get<std::string>();
       else
-        Log::Warning("PlayerPrefs: ignoring \"" + key + "\" in " + file + " (not a number or string)");
+        Log::Warning("PlayerPrefs: ignoring \"" + key + "\" in " + file + " (not a string or a number that fits a float)");
     }
   }
 

@@ -1,5 +1,7 @@
 #include "game/anim/AnimationCurve.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,7 +50,11 @@ namespace {
 
 bool ReadNumber(const Json& j, float& out) {
   if (j.is_number()) {
-    out = j.get<float>();
+    // Infinite tangents are written as text (below); a number too large for a float is an error,
+    // not an infinity, and converting it would be undefined.
+    const std::optional<float> f = JsonFloat(j);
+    if (!f) return false;
+    out = *f;
     return true;
   }
   if (j.is_string()) {
@@ -63,11 +69,13 @@ bool ReadNumber(const Json& j, float& out) {
 
 bool ReadKey(const Json& j, Keyframe& k) {
   float* slots[4] = {&k.time, &k.value, &k.inTangent, &k.outTangent};
+  // Only tangents may be infinite (a step); an infinite time or value poisons every evaluation.
+  auto finite = [&] { return std::isfinite(k.time) && std::isfinite(k.value); };
   if (j.is_array()) {
     if (j.size() < 2 || j.size() > 4) return false;
     for (size_t i = 0; i < j.size(); ++i)
       if (!ReadNumber(j[i], *slots[i])) return false;
-    return true;
+    return finite();
   }
   if (!j.is_object()) return false;
   static const char* const kNames[4] = {"time", "value", "inTangent", "outTangent"};
@@ -75,7 +83,7 @@ bool ReadKey(const Json& j, Keyframe& k) {
     auto it = j.find(kNames[i]);
     if (it != j.end() && !ReadNumber(*it, *slots[i])) return false;
   }
-  return true;
+  return finite();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -60,7 +61,9 @@ std::optional<bool> ParseBool(const nlohmann::json& j) {
 std::optional<float> ParseFloat(const nlohmann::json& j) {
   float v = 0;
   if (j.is_number()) {
-    v = j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;  // converting is undefined
+    v = static_cast<float>(d);
   } else if (j.is_string()) {
     std::string_view s = Trim(j.get_ref<const std::string&>());
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -111,11 +114,22 @@ void AudioManager::Setup() {
 
 void AudioManager::LoadSettings() {
   const std::string path = UtilPath::audioConfigPath();
-  if (!FileUtil::FileExists(path)) return;
-  const std::optional<std::string> text = FileUtil::ReadAllText(path);
-  if (!text) return;
-  const auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return;
+  const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
+  if (read.status == FileUtil::ReadStatus::Missing) return;
+  std::string why = read.why;
+  nlohmann::json j;
+  if (read.ok()) {
+    // The parser takes a NUL byte for the end of the text.
+    if (read.text.find('\0') != std::string::npos) why = "a NUL byte in the text";
+    else j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
+    if (why.empty() && (j.is_discarded() || !j.is_object())) why = "not a JSON object";
+  }
+  if (!why.empty()) {
+    // As every save: kept aside and replaced by the fresh-game settings, which are in place now.
+    FileUtil::SetAsideDamaged(path, why, "starting again from the default sound settings");
+    SaveSettings();
+    return;
+  }
   engine::AudioSource* fx = effects();
   engine::AudioSource* music = _musicSource.get();
   // Applied in file order; the first value that is missing or unreadable ends it, so the settings

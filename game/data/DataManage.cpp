@@ -1,6 +1,8 @@
 #include "game/data/DataManage.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,27 +21,18 @@ void WriteSave(const std::string& path, const std::string& text) {
   if (FileUtil::CreateDirectories(FileUtil::ParentOf(path))) FileUtil::WriteAllTextAtomic(path, text);
 }
 
-std::string FileName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Reads the save at `path` into `out`. A missing save is seeded with the asset's text as it
-// stands; a damaged one is moved aside first. False when neither the save nor the asset yields
-// records (`out` is then untouched).
+// stands; a damaged one (unreadable as its records, or refused: a link, a FIFO, a device, a huge
+// file) is moved aside first. False when neither the save nor the asset yields records (`out` is
+// then untouched).
 template <class R>
 bool LoadSave(const std::string& path, const char* assetName, R& out) {
   bool seed = true;
-  if (FileUtil::FileExists(path)) {
-    std::string why;
-    const std::optional<std::string> text = FileUtil::ReadAllText(path);
-    if (text && RecordJson::Read(*text, out, &why)) return true;
-    if (!text) why = "unreadable";
-    const std::optional<std::string> moved = FileUtil::MoveAside(path);
-    seed = moved.has_value();
-    Debug::LogWarning(FileName(path) + " is damaged (" + why + "); " +
-                      (moved ? "kept as " + FileName(*moved) : std::string("it could not be moved aside")) +
-                      ", starting again from the table \"" + assetName + "\"");
+  const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
+  if (read.status != FileUtil::ReadStatus::Missing) {
+    std::string why = read.why;
+    if (read.ok() && RecordJson::Read(read.text, out, &why)) return true;
+    seed = FileUtil::SetAsideDamaged(path, why, std::string("starting again from the table \"") + assetName + "\"");
   }
   const std::string asset = ResourcesManager::Instance().GetJson(assetName);
   std::string why = "missing";
@@ -51,6 +44,21 @@ bool LoadSave(const std::string& path, const char* assetName, R& out) {
   // and the next change of progress replaces it.
   if (seed) WriteSave(path, asset);
   return true;
+}
+
+// The game has thirty levels; an unlock record outside 1..30 would leave the grid empty or every
+// tile locked with no way back, so such values are taken to the nearest sound one.
+constexpr int kLevelCount = 30;
+
+void RepairBarrier(BarrierData& b) {
+  const BarrierData read = b;
+  b.maxLevel = std::clamp(b.maxLevel, 1, kLevelCount);
+  b.unlockLevel = std::clamp(b.unlockLevel, 1, kLevelCount);
+  if (b == read) return;
+  Debug::LogWarning("Set.json: maxLevel " + std::to_string(read.maxLevel) + ", unlockLevel " +
+                    std::to_string(read.unlockLevel) + " lie outside 1.." + std::to_string(kLevelCount) +
+                    "; playing with maxLevel " + std::to_string(b.maxLevel) + ", unlockLevel " +
+                    std::to_string(b.unlockLevel));
 }
 
 template <class R>
@@ -86,6 +94,7 @@ BarrierData& DataManage::GetBarrierData() {
   if (!barrierLoaded) {
     barrierLoaded = true;  // even without a record: the error is logged once, not per request
     if (!LoadSave(UtilPath::setConfigPath(), "Barrier", barrier)) barrier = BarrierData{};
+    else RepairBarrier(barrier);
   }
   return barrier;
 }

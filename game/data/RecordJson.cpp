@@ -119,6 +119,11 @@ struct Writer {
 };
 
 bool Parse(std::string_view text, json& out, std::string* why) {
+  // The parser takes a NUL byte for the end of the text: "{...}\0junk" would read as valid.
+  if (text.find('\0') != std::string_view::npos) {
+    if (why) *why = "a NUL byte in the text";
+    return false;
+  }
   out = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (out.is_discarded()) {
     if (why) *why = text.empty() ? "empty text" : "not valid JSON";

@@ -36,5 +36,7 @@ public:
   // Rows of comma-separated text: fields split at commas and records at line breaks (\n, \r\n or
   // \r) outside quotes; a quoted field keeps commas and line breaks, "" stands for one quote, and
   // line breaks inside it are \n. A blank line is no record.
-  static std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
+  // A quoted field that is never closed runs to the end of the text; `problems`, when given, gets
+  // a line saying so.
+  static std::vector<std::vector<std::string>> ParseCsv(std::string_view text, std::vector<std::string>* problems = nullptr);
 };

@@ -6,6 +6,7 @@
 
 #include "engine/ui/ScreenOutput.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/StopSignals.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ bool HeadlessBackend::StepFrame() {
   if (!ok()) return false;
   m_runtime.RunFrame(kFrameSeconds);
   m_renderer->Present();
-  return !m_runtime.quitRequested;
+  return !m_runtime.quitRequested && !StopSignals::Received();
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path, std::string& error) {

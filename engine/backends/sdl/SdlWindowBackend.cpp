@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLimiter.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/ui/ScreenOutput.h"
 
 namespace engine {
@@ -273,7 +274,7 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
 
 bool SdlWindowBackend::StepFrame() {
   RunOneFrame(nullptr, nullptr);
-  return ok() && !m_runtime.quitRequested && !m_closed;
+  return ok() && !m_runtime.quitRequested && !m_closed && !StopSignals::Received();
 }
 
 bool SdlWindowBackend::SaveScreenshot(const std::string& path, std::string& error) {

@@ -397,10 +397,18 @@ void TQPluginEmulator::AppendAnalytics(const std::string& eventID, const TQAnaly
   }
   if (m_analyticsPath.empty())
     m_analyticsPath = engine::FileUtil::JoinPath(engine::Application::persistentDataPath(), "analytics.jsonl");
-  std::ofstream out(m_analyticsPath, std::ios::app | std::ios::binary);
   // Invalid UTF-8 in an event id is replaced rather than thrown: analytics must never stop the game.
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  if (!out) Debug::LogError("[ERROR] cannot append to " + m_analyticsPath);
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  namespace FileUtil = engine::FileUtil;
+  std::string why;
+  FileUtil::ReadStatus status = FileUtil::AppendToFile(m_analyticsPath, text, &why);
+  if (status == FileUtil::ReadStatus::Refused) {
+    // A link would have the game append to whatever file it names, a FIFO would block it: the
+    // entry is treated as a damaged file and a fresh log starts beside it.
+    FileUtil::SetAsideDamaged(m_analyticsPath, why, "starting a new analytics log");
+    status = FileUtil::AppendToFile(m_analyticsPath, text, &why);
+  }
+  if (status != FileUtil::ReadStatus::Ok) Debug::LogError("[ERROR] cannot append to " + m_analyticsPath + ": " + why);
 }
 
 }  // namespace TQPluginSDK

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
@@ -304,6 +307,64 @@ TEST_F(AnimatorTest, ClipProblemsAreReportedAndTheRestLoads) {
   Make({Clip(R"({"length": 0.25, "loop": true, "events": [{"time": 0, "function": "Nobody"}]})")});
   Frames(10);
   EXPECT_EQ(Log::Count("'Nobody' has no receiver"), 1u);
+}
+
+// Numbers a clip cannot be played with: each refuses the whole clip with one line naming the
+// file and the field, instead of an infinite length (whose NaN sample read past the keys) or a
+// loop so short that the frame never ends.
+struct BadClip {
+  const char* json;
+  const char* field;
+};
+class AnimatorBadNumberTest : public AnimatorTest, public ::testing::WithParamInterface<BadClip> {};
+
+TEST_P(AnimatorBadNumberTest, IsRefusedWithOneLineNamingTheField) {
+  QuietLog quiet;
+  Log::Clear();
+  EXPECT_FALSE(Clip(GetParam().json));
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_EQ(Log::Count(std::string("test clip: ") + GetParam().field), 1u) << Log::Lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, AnimatorBadNumberTest,
+    ::testing::Values(
+        BadClip{R"({"length": 1e39, "tracks": [{"property": "localPosition.x", "keys": [[0, 0], [1, 5]]}]})", "length"},
+        BadClip{R"({"length": 1e-12, "loop": true})", "length"},
+        BadClip{R"({"loop": true, "events": [{"time": 1e-9, "function": "Begin"}]})", "length"},
+        BadClip{R"({"length": 1e7})", "length"},
+        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[1e39, 0]]}]})", "tracks[0].keys[0].time"},
+        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[0, -1e300]]}]})", "tracks[0].keys[0].value"},
+        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [{"t": 0, "v": 1, "out": 1e40}]}]})",
+                "tracks[0].keys[0].out"},
+        BadClip{R"({"length": 1, "events": [{"time": 1e39, "function": "Begin"}]})", "events[0].time"},
+        BadClip{R"({"length": 1, "events": [{"time": 0, "function": "Count", "int": 1e20}]})", "events[0].int"},
+        BadClip{R"({"length": 1, "events": [{"time": 0, "function": "Scale", "float": 1e39}]})", "events[0].float"}));
+
+TEST_F(AnimatorTest, HugeStepsOnALoopEndTheFrameAndLandInsideTheClip) {
+  // Subtracting the length until the time fits never ends once the time dwarfs the length.
+  Make({Clip(R"({"length": 1, "loop": true, "tracks": [{"property": "probe.value", "keys": [[0, 0], [1, 1]]}],
+                 "events": [{"time": 0.5, "function": "Middle"}]})")});
+  anim->speed = 1e30f;
+  Frames(1);
+  const float t = anim->GetCurrentStateInfo().normalizedTime;
+  EXPECT_TRUE(std::isfinite(t));
+  EXPECT_GE(probe->value, 0.f);
+  EXPECT_LE(probe->value, 1.f);
+  // One pass per whole loop, up to the bound that keeps the frame short.
+  EXPECT_LE(probe->calls.size(), 66u);
+  EXPECT_GE(probe->calls.size(), 1u);
+}
+
+TEST(AnimationTrackTest, ANaNTimeSamplesTheFirstKey) {
+  AnimationTrack track;
+  track.keys.resize(2);
+  track.keys[0].time = 0;
+  track.keys[0].value = 3;
+  track.keys[1].time = 1;
+  track.keys[1].value = 7;
+  EXPECT_EQ(track.SampleFloat(std::nanf("")), 3.f);
+  EXPECT_EQ(track.SampleFloat(std::numeric_limits<float>::infinity()), 7.f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetFields.h"
+#include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
@@ -197,6 +198,78 @@ TEST_F(TemplateTest, NestedTemplatesAreCopiedInAndCanBeReferenced) {
   ASSERT_TRUE(loop);
   EXPECT_EQ(Log::Count("Loop.json: Loop/GameObject: template 'Loop' includes itself"), 1u);
   EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(TemplateTest, NestingDeeperThanTheLimitIsCutOffWithOneError) {
+  QuietLog quiet;
+  // Building, cloning and destroying recurse once per level: 100,000 levels overflowed the stack.
+  constexpr int kLevels = 100'000;
+  std::string deep;
+  deep.reserve(kLevels * 16);
+  for (int i = 0; i < kLevels; ++i) deep += R"({"children":[)";
+  deep += "{}";
+  for (int i = 0; i < kLevels; ++i) deep += "]}";
+  files.Write("Templates/Deep.json", deep);
+  Log::Clear();
+  const SceneObject* tpl = db.LoadTemplate("Deep");
+  ASSERT_TRUE(tpl);
+  int height = 0;
+  for (const SceneObject* o = tpl; o; o = o->GetChild(0)) ++height;
+  EXPECT_EQ(height, TemplateReader::kMaxDepth);
+  EXPECT_EQ(Log::Count("Deep.json: "), 1u);
+  EXPECT_EQ(Log::Count("nest deeper than 64 levels"), 1u);
+  EXPECT_EQ(Log::Lines().size(), 1u);
+  ASSERT_TRUE(db.InstantiateTemplate("Deep"));
+
+  // A nested template counts with the depth it is placed at.
+  std::string tall;
+  for (int i = 0; i < 10; ++i) tall += R"({"children":[)";
+  tall += "{}";
+  for (int i = 0; i < 10; ++i) tall += "]}";
+  files.Write("Templates/Tall.json", tall);
+  std::string host;
+  for (int i = 0; i < 60; ++i) host += R"({"children":[)";
+  host += R"({"name": "Slot", "template": "Tall"})";
+  for (int i = 0; i < 60; ++i) host += "]}";
+  files.Write("Templates/Host.json", host);
+  Log::Clear();
+  const SceneObject* hosted = db.LoadTemplate("Host");
+  ASSERT_TRUE(hosted);
+  const SceneObject* slot = hosted->Find("Slot");
+  ASSERT_FALSE(slot);  // a bare name finds direct children only; walk down instead
+  const SceneObject* o = hosted;
+  while (o->childCount() > 0) o = o->GetChild(0);
+  EXPECT_EQ(o->name(), "Slot");
+  EXPECT_EQ(o->childCount(), 0u);
+  EXPECT_EQ(Log::Count("template 'Tall' placed here would nest objects deeper than 64 levels"), 1u);
+  EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(TemplateTest, NumbersThatDoNotFitTheirFieldAreRefusedAndTheFieldKeepsItsValue) {
+  QuietLog quiet;
+  files.Write("Templates/Numbers.json", R"({
+    "name": "Root", "layer": 1e20,
+    "rect": {"sizeDelta": [1e39, 4], "rotation": 1e39, "scale": -1e300},
+    "components": [{"type": "TplLinks", "speed": 1e39, "label": "kept"}, {"type": "TplPicture", "color": [1, 1e40, 0, 1]}],
+    "children": [{"name": "Plain", "transform": {"position": [0, 1e39, 0]}}]
+  })");
+  Log::Clear();
+  const SceneObject* tpl = db.LoadTemplate("Numbers");
+  ASSERT_TRUE(tpl);
+  EXPECT_EQ(tpl->layer, 0);
+  EXPECT_EQ(tpl->rectTransform()->sizeDelta, (Vector2{100, 100}));  // the default size
+  EXPECT_EQ(tpl->transform()->localEulerAngles().z, 0.f);
+  EXPECT_EQ(tpl->transform()->localScale(), Vector3::one());
+  EXPECT_EQ(tpl->GetComponent<TplLinks>()->speed, 0.f);
+  EXPECT_EQ(tpl->GetComponent<TplLinks>()->label, "kept");
+  EXPECT_EQ(tpl->GetComponent<TplPicture>()->color, Color::white());
+  EXPECT_EQ(tpl->Find("Plain")->transform()->localPosition(), Vector3::zero());
+  const char* fields[] = {"Root: expected a whole number", "Root: rect.sizeDelta: expected finite", "Root: rotation: expected a finite",
+                          "Root: scale: expected a finite", "Root: TplLinks.speed: expected a finite",
+                          "Root: TplPicture.color: expected finite", "Root/Plain: position: expected finite"};
+  for (const char* f : fields) EXPECT_EQ(Log::Count(f), 1u) << f;
+  EXPECT_EQ(Log::Count("Numbers.json: "), std::size(fields));
+  EXPECT_EQ(Log::Lines().size(), std::size(fields));
 }
 
 TEST_F(TemplateTest, AssetFieldsLoadThroughTheDatabase) {

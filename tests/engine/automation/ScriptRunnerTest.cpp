@@ -174,7 +174,7 @@ TEST_F(ScriptRunnerTest, FailuresAreOneLineWithFileLineAndCommand) {
       {"tap Far\n", "script t.txt:1: tap Far: 'Canvas/Far' has its centre at (2568.0, 320.0), off the 1136x640 screen"},
       {"expect text Button \"OK\"\n", "script t.txt:1: expect text Button \"OK\": 'Canvas/Panel/Button' has no text"},
       {"key tab\n", "script t.txt:1: key tab: unknown key 'tab'"},
-      {"frames many\n", "script t.txt:1: frames many: expected a whole number of frames, got 'many'"},
+      {"frames many\n", "script t.txt:1: frames many: expected a whole number of frames from 0 to 10000000, got 'many'"},
       {"screenshot nothing/../../../../../../proc/forbidden.png\n", "script t.txt:1: screenshot"},
   };
   for (const Case& c : cases) {
@@ -191,6 +191,20 @@ TEST_F(ScriptRunnerTest, WholeScriptIsCheckedBeforeAnythingRuns) {
   EXPECT_EQ(failure, "script t.txt:2: fly away: unknown command 'fly'");
   EXPECT_FALSE(Run("frames 1\nexpect nothing x\n"));
   EXPECT_EQ(failure, "script t.txt:2: expect nothing x: unknown command 'expect'");
+  // Numbers out of range: converting 1e308 seconds to frames is undefined, and an await that
+  // long never ends.
+  const std::pair<const char*, const char*> numbers[] = {
+      {"frames 1\nwait 1e308\n", "script t.txt:2: wait 1e308: expected seconds from 0 to 86400, got '1e308'"},
+      {"frames 1\nawait active Button 1e308\n",
+       "script t.txt:2: await active Button 1e308: expected a timeout in seconds last from 0 to 86400, got '1e308'"},
+      {"frames 1\nwait -1\n", "script t.txt:2: wait -1: expected seconds from 0 to 86400, got '-1'"},
+      {"frames 1\nframes 1e12\n",
+       "script t.txt:2: frames 1e12: expected a whole number of frames from 0 to 10000000, got '1e12'"},
+  };
+  for (const auto& [script, line] : numbers) {
+    EXPECT_FALSE(Run(script)) << script;
+    EXPECT_EQ(failure, line);
+  }
   EXPECT_EQ(Time::frameCount(), 0) << "no frame ran";
 }
 

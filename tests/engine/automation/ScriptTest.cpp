@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace engine {
 namespace {
 
@@ -52,6 +54,13 @@ TEST(ScriptParse, MissingFileIsAnError) {
   ScriptParse p = LoadScript("/nonexistent/dir/script.txt");
   EXPECT_FALSE(p.ok());
   EXPECT_NE(p.error.find("cannot open"), std::string::npos);
+}
+
+TEST(ScriptParse, AFolderIsAnErrorNotAnEmptyScript) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  ScriptParse p = LoadScript(dir);
+  EXPECT_FALSE(p.ok());
+  EXPECT_EQ(p.error, "script " + dir + ": is a folder, not a script file");
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "engine/automation/AppScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -24,6 +26,23 @@ TEST(HeadlessBackend, VirtualClockAdvancesExactlyOneSixtiethPerFrame) {
   EXPECT_FLOAT_EQ(Time::deltaTime(), 1.f / 60.f);
   rt.quitRequested = true;
   EXPECT_FALSE(b.StepFrame());
+}
+
+// SDL turned the signals into a quit event that a headless run never read, so nothing but SIGKILL
+// stopped one. The frame in progress ends, and the run loop stops after it.
+TEST(HeadlessBackend, StopsAfterTheFrameWhenAskedBySigtermOrSigint) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    engine::Runtime rt;
+    engine::StopSignals::Install();
+    engine::HeadlessBackend b(rt);
+    ASSERT_TRUE(b.StepFrame());
+    std::raise(sig);
+    EXPECT_FALSE(b.StepFrame());
+    EXPECT_EQ(engine::StopSignals::Received(), sig);
+    EXPECT_EQ(engine::StopSignals::ExitStatus(), 128 + sig);
+    engine::StopSignals::testing::Reset();
+  }
 }
 
 TEST(HeadlessBackend, SizeIsPublishedAndFollowsResizes) {

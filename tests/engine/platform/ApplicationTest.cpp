@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -116,6 +117,62 @@ TEST(PersistentDataPathTest, OverrideIsCreatedOnFirstUse) {
   EXPECT_FALSE(FileUtil::DirectoryExists(dir / "deep"));
   EXPECT_EQ(Application::persistentDataPath(), dir / "deep/data");
   EXPECT_TRUE(FileUtil::DirectoryExists(dir / "deep/data"));
+}
+
+// A data folder the game cannot save in is a start-up error, not a log line and a game that plays
+// on saving nothing.
+TEST(PersistentDataPathTest, AnUnusableFolderIsRefusedAtStartUp) {
+  rrtest::TempDir dir;
+  rrtest::WriteFile(dir / "file", "x");
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir / "file", "it is not a folder"},
+      {dir / "file/data", "it cannot be created"},
+      {"/proc", "cannot write in it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Runtime rt;
+    Application::SetPersistentDataPath(c.path);
+    const std::string why = Application::PrepareDataFolder();
+    EXPECT_NE(why.find("the data folder " + c.path + " cannot be used: " + c.why), std::string::npos) << why;
+  }
+  Runtime rt;
+  Application::SetPersistentDataPath(dir / "new/data");
+  EXPECT_EQ(Application::PrepareDataFolder(), "");
+  EXPECT_TRUE(FileUtil::DirectoryExists(dir / "new/data"));
+  EXPECT_EQ(FileUtil::List(dir / "new/data"), std::vector<std::string>{}) << "the write test leaves nothing";
+}
+
+// A process killed between writing a save's temporary file and renaming it leaves the temporary
+// behind; start-up clears them (they piled up before), and nothing else.
+TEST(PersistentDataPathTest, StartUpRemovesTemporariesLeftByAnInterruptedSave) {
+  Log::SetEcho(false);
+  Runtime rt;
+  rrtest::TempDir dir;
+  std::filesystem::create_directories(dir / "config/deeper");
+  const std::vector<std::string> stale{"prefs.json.tmp-Ab12Cd", "config/Level.json.tmp-x9Y8z7", "config/Set.json.tmp-000000"};
+  const std::vector<std::string> kept{"prefs.json", "config/Level.json", "notes.tmp-1", "config/Set.json.tmp-toolong1",
+                                      "config/deeper/Audio.json.tmp-abcdef", ".tmp-abcdef"};
+  for (const auto& n : stale) rrtest::WriteFile(dir / n, "partial");
+  for (const auto& n : kept) rrtest::WriteFile(dir / n, "kept");
+  std::filesystem::create_directory(dir / "config/Folder.tmp-abcdef");
+  rrtest::TempDir elsewhere;
+  rrtest::WriteFile(elsewhere / "target", "outside");
+  std::filesystem::create_symlink(elsewhere / "target", dir / "link.json.tmp-qwerty");
+
+  Application::SetPersistentDataPath(dir.path());
+  EXPECT_EQ(Application::PrepareDataFolder(), "");
+  for (const auto& n : stale) EXPECT_FALSE(std::filesystem::exists(dir / n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(dir / n)) << n;
+  EXPECT_TRUE(FileUtil::DirectoryExists(dir / "config/Folder.tmp-abcdef"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json.tmp-qwerty"));
+  EXPECT_EQ(rrtest::ReadFile(elsewhere / "target"), "outside");
+  EXPECT_EQ(Log::Count("removed 3 temporary files"), 1u);
+  Log::SetEcho(true);
 }
 
 class OpenUrlTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
+#include "tests/engine/platform/HostileFiles.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {
@@ -88,7 +89,8 @@ TEST_F(PlayerPrefsTest, TypesDefaultsAndDeletion) {
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTreatedAsEmpty) {
-  for (const std::string& bad : std::vector<std::string>{"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3)}) {
+  for (const std::string& bad : std::vector<std::string>{"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3),
+                                                       std::string("{\"level\": 3}\0junk", 17)}) {
     SCOPED_TRACE(bad);
     rrtest::TempDir d;
     rrtest::WriteFile(d / "prefs.json", bad);
@@ -96,7 +98,7 @@ TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTreatedAsEmpty) {
       Runtime rt;
       Application::SetPersistentDataPath(d.path());
       EXPECT_FALSE(PlayerPrefs::HasKey("level"));
-      EXPECT_TRUE(Log::Contains("PlayerPrefs"));
+      EXPECT_TRUE(Log::Contains("prefs.json is damaged"));
       auto names = FileUtil::List(d.path());
       ASSERT_EQ(names.size(), 1u);
       EXPECT_EQ(names[0].rfind("prefs.json.corrupt-", 0), 0u);
@@ -109,12 +111,41 @@ TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTreatedAsEmpty) {
   }
 }
 
+// A link, FIFO, device or huge file named prefs.json is refused like a damaged file: not
+// followed (the file it names stays as it was), not blocked on, not read without end.
+class PlayerPrefsHostileTest : public PlayerPrefsTest, public ::testing::WithParamInterface<rrtest::HostileCase> {};
+
+TEST_P(PlayerPrefsHostileTest, IsKeptAsideAndReplaced) {
+  rrtest::TempDir elsewhere;
+  const std::string outside = elsewhere / "passwd";
+  rrtest::WriteFile(outside, R"({"level": 9})");
+  rrtest::MakeHostile(GetParam().kind, PrefsFile(), outside);
+  Log::Clear();
+  {
+    auto run = StartRun();
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    EXPECT_EQ(Log::Count("prefs.json is damaged ("), 1u);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    PlayerPrefs::SetInt("level", 2);
+  }
+  EXPECT_EQ(rrtest::EntryKind(PrefsFile()), "file");
+  EXPECT_EQ(rrtest::ReadFile(outside), R"({"level": 9})");
+  auto names = FileUtil::List(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1].rfind("prefs.json.corrupt-", 0), 0u);
+  auto run = StartRun();
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PlayerPrefsHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
+
 TEST_F(PlayerPrefsTest, UnusableValuesAreSkippedNotFatal) {
   rrtest::WriteFile(PrefsFile(), R"({"ok": 5, "flag": true, "list": [1], "obj": {}, "nothing": null, "big": 1e40})");
   auto run = StartRun();
   EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
   EXPECT_FALSE(PlayerPrefs::HasKey("flag"));
   EXPECT_FALSE(PlayerPrefs::HasKey("list"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("big"));  // beyond a float
   EXPECT_TRUE(FileUtil::FileExists(PrefsFile()));  // not treated as a corrupt file
 }
 

@@ -59,8 +59,12 @@ TEST(AnimationCurve, ReadsTemplateForms) {
   const AnimationCurve before = c;
   engine::FieldTraits<AnimationCurve>::Read(c, Json::parse(R"([[0, 1], {"time": "soon"}])"), ctx);
   engine::FieldTraits<AnimationCurve>::Read(c, Json::parse(R"({"key": []})"), ctx);
+  // Numbers a float cannot hold, and infinite times or values (only tangents may be infinite).
+  engine::FieldTraits<AnimationCurve>::Read(c, Json::parse(R"([[0, 1], [1e39, 2]])"), ctx);
+  engine::FieldTraits<AnimationCurve>::Read(c, Json::parse(R"([[0, 1, 1e300], [1, 2]])"), ctx);
+  engine::FieldTraits<AnimationCurve>::Read(c, Json::parse(R"([["inf", 1], [1, "-inf"]])"), ctx);
   EXPECT_EQ(c, before);
-  EXPECT_EQ(ctx.seen.size(), 2u);
+  EXPECT_EQ(ctx.seen.size(), 5u);
   engine::FieldTraits<AnimationCurve>::Read(c, Json(nullptr), ctx);
   EXPECT_TRUE(c.empty());
 }

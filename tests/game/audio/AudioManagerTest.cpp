@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "engine/audio/RecordingAudioBackend.h"
 #include "game/base/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
+#include "tests/engine/platform/HostileFiles.h"
 #include "tests/game/data/GameEnv.h"
 
 namespace {
 
 using engine::AudioEvent;
+using engine::Log;
 using engine::AudioSource;
 using engine::SceneObject;
 using Lines = std::vector<std::string>;
@@ -156,6 +161,7 @@ TEST_F(AudioManagerTest, SettingsAreTakenUpToTheFirstValueThatFails) {
       {"music unreadable", R"({"mute":"True","muisc":"loud","sound":"0.7"})", true, 1.f, 1.f},
       {"mute unreadable", R"({"mute":"yes","muisc":"0.2","sound":"0.7"})", false, 1.f, 1.f},
       {"not a number", R"({"mute":"True","muisc":"nan","sound":"0.7"})", true, 1.f, 1.f},
+      {"beyond a float", R"({"mute":"True","muisc":0.2,"sound":1e39})", true, 0.2f, 1.f},
       {"not an object", R"(["True","0.2","0.7"])", false, 1.f, 1.f},
       {"not JSON", "{\"mute\":\"Tr", false, 1.f, 1.f},
       {"empty", "", false, 1.f, 1.f},
@@ -168,6 +174,44 @@ TEST_F(AudioManagerTest, SettingsAreTakenUpToTheFirstValueThatFails) {
     EXPECT_EQ(Effects()->mute(), c.mute);
     EXPECT_FLOAT_EQ(am().MusicValue(), c.music);
     EXPECT_FLOAT_EQ(am().SoundValue(), c.sound);
+  }
+}
+
+// A settings file that cannot be read at all follows the rule of every save: kept aside with one
+// line and replaced by the fresh-game settings (it used to be overwritten later without a trace).
+TEST_F(AudioManagerTest, ADamagedSettingsFileIsKeptAsideAndReplaced) {
+  rrtest::TempDir elsewhere;
+  const std::string outside = elsewhere / "passwd";
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> make;
+  };
+  std::vector<Case> cases{
+      {"not an object", [&](const std::string& p) { rrtest::WriteFile(p, R"(["True","0.2","0.7"])"); }},
+      {"not JSON", [&](const std::string& p) { rrtest::WriteFile(p, "{\"mute\":\"Tr"); }},
+      {"valid, then a NUL byte", [&](const std::string& p) {
+         rrtest::WriteFile(p, std::string("{\"mute\":\"True\"}\0junk", 20));
+       }}};
+  for (const auto& h : rrtest::HostileCases())
+    cases.push_back({h.name, [&, kind = h.kind](const std::string& p) { rrtest::MakeHostile(kind, p, outside); }});
+  const std::string kDefaults = R"({"mute":"False","muisc":"1","sound":"1"})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(env.data.path() + "/config");
+    std::filesystem::create_directories(env.data.path() + "/config");
+    rrtest::WriteFile(outside, R"({"mute":"True"})");
+    c.make(env.SavePath("Audio.json"));
+    Restart();
+    Log::Clear();
+    EXPECT_FALSE(am().MusicMute());
+    EXPECT_EQ(Log::Count("Audio.json is damaged ("), 1u);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(rrtest::EntryKind(env.SavePath("Audio.json")), "file");
+    EXPECT_EQ(env.ReadSave("Audio.json"), kDefaults);
+    size_t aside = 0;
+    for (const auto& n : env.SaveFolder()) aside += n.rfind("Audio.json.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1u);
+    EXPECT_EQ(rrtest::ReadFile(outside), R"({"mute":"True"})");
   }
 }
 

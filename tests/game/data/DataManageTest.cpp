@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtil.h"
 #include "game/data/RecordJson.h"
 #include "game/data/UtilPath.h"
+#include "tests/engine/platform/HostileFiles.h"
 #include "tests/game/data/GameEnv.h"
 
 namespace {
@@ -151,6 +152,7 @@ const DamagedSave kDamagedLevels[] = {
     {"a list of numbers", "[1,2,3]"},
     {"a member of the wrong kind", R"([{"id":"one","hint":false}])"},
     {"a boolean as text", R"([{"id":1,"hint":"true"}])"},
+    {"valid records, then a NUL byte and junk", std::string("[{\"id\":1}]\0junk", 15)},
 };
 
 TEST_F(DataManageTest, DamagedLevelSaveIsMovedAsideAndReplacedFromTheAsset) {
@@ -185,6 +187,7 @@ TEST_F(DataManageTest, DamagedUnlockSaveIsMovedAsideAndReplacedFromTheAsset) {
       {"a list, not an object", R"([{"maxLevel":29}])"},
       {"a number as text", R"({"maxLevel":"29","unlockLevel":3})"},
       {"a fraction", R"({"maxLevel":29,"unlockLevel":3.5})"},
+      {"valid, then a NUL byte and junk", std::string("{\"maxLevel\":29}\0junk", 20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,6 +203,69 @@ TEST_F(DataManageTest, DamagedUnlockSaveIsMovedAsideAndReplacedFromTheAsset) {
     EXPECT_EQ(env.ReadSave(aside[0]), c.bytes);
     EXPECT_EQ(Log::Count("Set.json"), 1u);
   }
+}
+
+// Links, FIFOs, devices and huge files named like a save: refused without being followed, read or
+// blocked on, kept aside and replaced from the asset like any damaged save.
+class DataManageHostileTest : public DataManageTest, public ::testing::WithParamInterface<rrtest::HostileCase> {};
+
+TEST_P(DataManageHostileTest, SaveIsKeptAsideAndReplacedFromTheAsset) {
+  rrtest::TempDir elsewhere;
+  const std::string outside = elsewhere / "passwd";
+  const std::string outsideText = R"([{"id":7,"isPass":true}])";
+  for (const char* save : {"Level.json", "Set.json"}) {
+    SCOPED_TRACE(save);
+    env.Restart();
+    std::filesystem::remove_all(env.data.path() + "/config");
+    std::filesystem::create_directories(env.data.path() + "/config");
+    rrtest::WriteFile(outside, outsideText);
+    rrtest::MakeHostile(GetParam().kind, env.SavePath(save), outside);
+    Log::Clear();
+
+    if (std::string(save) == "Level.json") {
+      Data().Init();
+      EXPECT_EQ(Data().levelList, FreshLevels());
+      EXPECT_EQ(env.ReadSave(save), kLevelAsset);
+    } else {
+      EXPECT_EQ(Data().GetBarrierData(), (BarrierData{29, 1, false, false}));
+      EXPECT_EQ(env.ReadSave(save), kBarrierAsset);
+    }
+    EXPECT_EQ(rrtest::EntryKind(env.SavePath(save)), "file");
+    EXPECT_EQ(Aside(save).size(), 1u);
+    EXPECT_EQ(Log::Count(std::string(save) + " is damaged ("), 1u);
+    EXPECT_EQ(rrtest::ReadFile(outside), outsideText) << "the file a link names stays as it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, DataManageHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
+
+TEST_F(DataManageTest, UnlockValuesOutsideTheLevelsAreRepairedToTheNearestSoundOne) {
+  struct Case {
+    const char* json;
+    BarrierData expected;
+  };
+  const Case cases[] = {
+      {R"({"maxLevel":-1,"unlockLevel":3})", {1, 3, false, false}},
+      {R"({"maxLevel":29,"unlockLevel":0,"unlock1":true})", {29, 1, true, false}},
+      {R"({"maxLevel":1000,"unlockLevel":-7})", {30, 1, false, false}},
+      {R"({"maxLevel":0,"unlockLevel":31,"unlock2":true})", {1, 30, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    env.Restart();
+    env.WriteSave("Set.json", c.json);
+    Log::Clear();
+    EXPECT_EQ(Data().GetBarrierData(), c.expected);
+    EXPECT_EQ(Log::Count("Set.json: maxLevel"), 1u);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_TRUE(Aside("Set.json").empty()) << "a repaired record is not a damaged file";
+  }
+  // Sound values say nothing.
+  env.Restart();
+  env.WriteSave("Set.json", R"({"maxLevel":30,"unlockLevel":30})");
+  Log::Clear();
+  EXPECT_EQ(Data().GetBarrierData(), (BarrierData{30, 30, false, false}));
+  EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(DataManageTest, ReadingIsLenientAboutWhatIsMissingOrUnknown) {

@@ -88,6 +88,40 @@ TEST_F(LTLocalizationTest, ColumnsDescribeThemselves) {
   EXPECT_EQ(table[2].ToString(), "LanguageType:KR\nKey:[1]|Value:[하나]\nKey:[t1]|Value:[먼저]");
 }
 
+// A broken table used to say nothing: every hint just read "[NoDefine]t1".
+TEST_F(LTLocalizationTest, ABrokenTableSaysWhatIsWrongWithIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"junk bytes", "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,\xff\xfe,c,d,e\n", {"bytes that are not UTF-8 text at byte 30 (line 3)"}},
+      {"a NUL byte", std::string("key,CN\nt1,a\0b\n", 14), {"bytes that are not UTF-8 text at byte 11 (line 2)"}},
+      {"an unbalanced quote", "key,CN,JP,KR,EN\nt1,\"open,b,c,d\nt2,a,b,c,d\n",
+       {"the quoted field opened on line 2 is never closed", "1 row lacks columns of the header's 5 (the first: row 2, key 't1', has 2)"}},
+      {"missing columns", "key,CN,JP,KR,EN\nt1,a,b\nt2,a,b,c,d\nt3\n",
+       {"2 rows lack columns of the header's 5 (the first: row 2, key 't1', has 3)"}},
+      {"no header", "t1,a,b,c,d\n", {"the first row is not a header"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    assets.Write("Config/Localizedtest.csv", c.text);
+    LTLocalization::Reload();
+    engine::Log::Clear();
+    LTLocalization::GetText("t1");
+    for (const char* line : c.lines) EXPECT_EQ(engine::Log::Count(line), 1u) << line;
+    EXPECT_EQ(engine::Log::Count("LTLocalization: table Localizedtest: "), c.lines.size());
+    EXPECT_EQ(engine::Log::Lines().size(), c.lines.size());
+  }
+  // The shipped table has nothing to say.
+  engine::AssetDatabase::Current().SetRoots(engine::AssetDatabase::DefaultRoots());
+  LTLocalization::Reload();
+  engine::Log::Clear();
+  LTLocalization::GetText("t1");
+  EXPECT_EQ(engine::Log::Lines().size(), 0u);
+}
+
 TEST(LTLocalizationShipped, EveryHintHasItsTextsInEveryLanguage) {
   engine::Runtime rt;
   const auto& table = LTLocalization::Table();

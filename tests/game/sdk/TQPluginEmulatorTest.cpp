@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "game/sdk/TQAdsManager.h"
 #include "game/sdk/TQDialogManager.h"
 #include "game/sdk/desktop/TQPluginEmulatorView.h"
+#include "tests/engine/platform/HostileFiles.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
@@ -224,6 +226,38 @@ TEST_F(EmulatorTest, AnalyticsEventsAreAppendedAsJsonLines) {
   EXPECT_EQ(events[1]["params"]["level"], 3);
   EXPECT_EQ(events[1]["params"]["mode"], "hint");
 }
+
+// Whatever stands at analytics.jsonl, events go to a file of the data folder: a link (to
+// /etc/passwd, say) is not appended through, a FIFO does not block the game.
+class EmulatorAnalyticsHostileTest : public EmulatorTest, public ::testing::WithParamInterface<rrtest::HostileCase> {};
+
+TEST_P(EmulatorAnalyticsHostileTest, EntryIsKeptAsideAndAFreshLogStarted) {
+  rrtest::TempDir elsewhere;
+  const std::string outside = elsewhere / "passwd";
+  rrtest::WriteFile(outside, "root:x:0:0\n");
+  const std::string log = data / "analytics.jsonl";
+  rrtest::MakeHostile(GetParam().kind, log, outside);
+  TQPluginSDKMgr::InitAnalysis("cfg");
+  EXAnalysis::Init(std::make_shared<EXAnalysisAdpater>());
+  engine::Log::Clear();
+  EXAnalysis::CustomEvent("one");
+  EXAnalysis::CustomEvent("two");
+  EXPECT_EQ(rrtest::ReadFile(outside), "root:x:0:0\n");
+  EXPECT_EQ(rrtest::EntryKind(log), "file");
+  const std::string text = rrtest::ReadFile(log);
+  const std::string tail = text.substr(text.size() > 200 ? text.size() - 200 : 0);
+  EXPECT_NE(tail.find("\"event\":\"two\""), std::string::npos);
+  if (GetParam().kind == rrtest::Hostile::Oversized) {
+    EXPECT_EQ(engine::Log::Lines().size(), 0u) << "a big log is still a log";
+  } else {
+    EXPECT_EQ(engine::Log::Count("analytics.jsonl is damaged ("), 1u);
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "a fresh log holds just the two events";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EmulatorAnalyticsHostileTest, ::testing::ValuesIn(rrtest::HostileCases()),
+                         rrtest::HostileName);
 
 TEST_F(EmulatorTest, ChannelComesFromTheCommandLine) {
   EXPECT_EQ(TQChannel::ChannelManager::ConfigPathFor(TQPluginSDKMgr::ChannelName()), "Config/ChannelDefualtCfg");
