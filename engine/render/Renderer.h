@@ -37,10 +37,12 @@ public:
   virtual std::shared_ptr<Texture> ReadScreen() const { return nullptr; }
 
   // What has been drawn since the last Clear: textured quads (a triangle pair counts as one) and
-  // the pixels they cover on the target, clipped.
+  // the pixels they cover on the target, clipped; `blendedPixels` of them were mixed with what lay
+  // under them (the rest were copied over it), so that a yardstick can draw the same mix.
   struct DrawCounters {
     uint64_t quads = 0;
     uint64_t pixels = 0;
+    uint64_t blendedPixels = 0;
   };
   const DrawCounters& counters() const { return m_counters; }
 

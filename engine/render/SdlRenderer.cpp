@@ -297,8 +297,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
   SDL_SetTextureAlphaMod(tex, q.color.a);
   ++m_counters.quads;
-  m_counters.pixels += static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
+  const auto covered = static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
                                              std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
+  m_counters.pixels += covered;
+  if (!cover) m_counters.blendedPixels += covered;
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
@@ -340,6 +342,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       }
       m_counters.quads += (m_pendingIndices.size() / 3 + 1) / 2;
       m_counters.pixels += static_cast<uint64_t>(area);
+      m_counters.blendedPixels += static_cast<uint64_t>(area);
     }
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
                        static_cast<int>(m_pendingIndices.size()));
