@@ -195,26 +195,73 @@ void Texture::CopyOpaque(const Texture& from, int x0, int y0, int w, int h, int 
   MarkChanged();
 }
 
+namespace {
+
+bool Solid(const SDL_Surface* s, int x, int y) {
+  return static_cast<const uint8_t*>(s->pixels)[static_cast<ptrdiff_t>(y) * s->pitch + x * 4 + 3] == 255;
+}
+
+// The opaque run through the middle row and the middle column, shrunk until every pixel of the
+// box they span is opaque (rounded corners, a soft rim); empty when that takes too long.
+Rect FindOpaqueRect(const SDL_Surface* s) {
+  const int cx = s->w / 2, cy = s->h / 2;
+  if (!Solid(s, cx, cy)) return {};
+  int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+  while (x0 > 0 && Solid(s, x0 - 1, cy)) --x0;
+  while (x1 < s->w && Solid(s, x1, cy)) ++x1;
+  while (y0 > 0 && Solid(s, cx, y0 - 1)) --y0;
+  while (y1 < s->h && Solid(s, cx, y1)) ++y1;
+  for (int attempt = 0; attempt < 12 && x1 > x0 && y1 > y0; ++attempt) {
+    bool all = true;
+    for (int y = y0; y < y1 && all; ++y)
+      for (int x = x0; x < x1 && all; ++x) all = Solid(s, x, y);
+    if (all) return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    const int dx = std::max(1, (x1 - x0) / 32), dy = std::max(1, (y1 - y0) / 32);
+    x0 += dx;
+    x1 -= dx;
+    y0 += dy;
+    y1 -= dy;
+  }
+  return {};
+}
+
+}  // namespace
+
+Rect Texture::opaqueRect() const {
+  ScanAlpha();
+  return m_opaqueRect;
+}
+
 bool Texture::opaque() const {
-  if (m_opaqueVersion == m_version) return m_opaque;
-  m_opaqueVersion = m_version;
-  m_opaque = false;
+  ScanAlpha();
+  return m_opaque;
+}
+
+bool Texture::transparent() const {
+  ScanAlpha();
+  return m_transparent;
+}
+
+void Texture::ScanAlpha() const {
+  if (m_alphaVersion == m_version) return;
+  m_alphaVersion = m_version;
+  m_opaque = m_transparent = false;
   SDL_Surface* s = m_surface;
-  if (!s || s->w <= 0 || s->h <= 0) return false;
+  if (!s || s->w <= 0 || s->h <= 0) return;
   const bool lock = SDL_MUSTLOCK(s);
   if (lock) SDL_LockSurface(s);
-  bool all = true;
-  for (int y = 0; y < s->h && all; ++y) {
+  bool all = true, none = true;
+  for (int y = 0; y < s->h && (all || none); ++y) {
     const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-      if (row[x * 4 + 3] != 255) {
-        all = false;
-        break;
-      }
+    for (int x = 0; x < s->w && (all || none); ++x) {
+      all = all && row[x * 4 + 3] == 255;
+      none = none && row[x * 4 + 3] == 0;
+    }
   }
-  if (lock) SDL_UnlockSurface(s);
   m_opaque = all;
-  return m_opaque;
+  m_transparent = none;
+  m_opaqueRect = all ? Rect{0, 0, static_cast<float>(s->w), static_cast<float>(s->h)} : FindOpaqueRect(s);
+  if (lock) SDL_UnlockSurface(s);
 }
 
 }  // namespace engine

@@ -49,6 +49,12 @@ public:
   // Whether every pixel is fully opaque; worked out once per change of the pixels, so that
   // renderers can draw such pictures without blending.
   bool opaque() const;
+  // A rectangle of pixels that are all fully opaque (y = 0 at the top; the whole texture when
+  // opaque(), empty when none was found), so that what a picture hides behind its solid middle
+  // need not be drawn. Found once per change of the pixels, near the middle of the picture.
+  Rect opaqueRect() const;
+  // Whether every pixel is fully transparent (a placeholder): drawing it changes nothing.
+  bool transparent() const;
 
   // Texture-space offset of the sampled rectangle, in units of the texture size (a scrolling
   // texture sets it; the renderer adds it to every UV of this texture).
@@ -60,8 +66,11 @@ private:
   uint64_t m_id;
   uint32_t m_version = 1;
   std::string m_name;
-  mutable uint32_t m_opaqueVersion = 0;  // the version m_opaque was worked out for
+  void ScanAlpha() const;
+  mutable uint32_t m_alphaVersion = 0;  // the version m_opaque and m_transparent were worked out for
   mutable bool m_opaque = false;
+  mutable bool m_transparent = false;
+  mutable Rect m_opaqueRect{};
 };
 
 // A rectangle of a texture used as a picture. Pixel size equals canvas units at native size.

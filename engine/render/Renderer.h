@@ -32,20 +32,33 @@ public:
   // then width and height; the canvas renderer passes whole pixels. nullopt turns clipping off.
   virtual void SetClip(std::optional<Rect> screenRect) = 0;
   virtual std::optional<Rect> clip() const = 0;
+  // Whether an axis-aligned, unmirrored quad of one colour at full alpha — plain, or sampling an
+  // opaque part of a texture with coordinates inside it — replaces every pixel whose centre it
+  // covers (drawn without blending), so that what lies wholly under it may be left out.
+  virtual bool CopiesOpaqueQuads() const { return false; }
+  // Off, everything is drawn the long way (every graphic, a clear each frame, tints through the
+  // renderer's modulation): the reference that the shortcuts are checked against.
+  void SetShortcuts(bool on) { m_shortcuts = on; }
+  bool shortcuts() const { return m_shortcuts; }
+  // Starts the counters of a frame that is not cleared (an opaque picture covers the target).
+  void ResetCounters() { m_counters = {}; }
   // A copy of what was last drawn (before it is presented), or nullptr where the target cannot
   // be read back.
   virtual std::shared_ptr<Texture> ReadScreen() const { return nullptr; }
 
   // What has been drawn since the last Clear: textured quads (a triangle pair counts as one) and
-  // the pixels they cover on the target, clipped.
+  // the pixels they cover on the target, clipped; `blendedPixels` of them were mixed with what lay
+  // under them (the rest were copied over it), so that a yardstick can draw the same mix.
   struct DrawCounters {
     uint64_t quads = 0;
     uint64_t pixels = 0;
+    uint64_t blendedPixels = 0;
   };
   const DrawCounters& counters() const { return m_counters; }
 
 protected:
   DrawCounters m_counters;
+  bool m_shortcuts = true;
 };
 
 }  // namespace engine

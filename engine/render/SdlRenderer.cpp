@@ -248,6 +248,19 @@ bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQua
 
 bool InUnitRange(float a) { return a >= -1e-4f && a <= 1 + 1e-4f; }
 
+// Multiplies the colour channels of an ARGB8888 surface by `tint`, rounding as SDL's colour
+// modulation does, so a pre-tinted copy shows what the modulated one would.
+void Tint(SDL_Surface* s, SDL_Color tint) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = ((p >> 16 & 0xFF) * tint.r) / 255, g = ((p >> 8 & 0xFF) * tint.g) / 255, b = ((p & 0xFF) * tint.b) / 255;
+      row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+  }
+}
+
 }  // namespace
 
 bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& qd) {
@@ -283,22 +296,29 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   if (q.u0 > q.u1) flip |= SDL_FLIP_HORIZONTAL;
   if (q.v0 > q.v1) flip |= SDL_FLIP_VERTICAL;
   // The software renderer stretches and blends in separate passes through temporary surfaces on
-  // every scaled copy; a picture shown at the same size frame after frame is stretched once here.
+  // every scaled copy, and a colour modulation sends each pixel down its generic blitter (about
+  // three times the plain one): a picture shown at the same size and tint frame after frame is
+  // stretched and tinted once here.
   const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
-  if (m_kind == Kind::Software && (dw != src.w || dh != src.h) && dw > 0 && dh > 0)
-    if (SDL_Texture* scaled = Prescaled(*texture, src, dw, dh)) {
-      tex = scaled;
+  const bool tinted = m_shortcuts && (q.color.r != 255 || q.color.g != 255 || q.color.b != 255);
+  SDL_Color mod = q.color;
+  if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
+    if (SDL_Texture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : SDL_Color{255, 255, 255, 255})) {
+      tex = prepared;
       src = {0, 0, dw, dh};
+      mod.r = mod.g = mod.b = 255;
     }
   // An opaque picture at full alpha covers what lies under it: copied without blending (a
   // quarter of the cost on the software renderer, and the same pixels).
   const bool cover = q.color.a == 255 && texture->opaque();
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
-  SDL_SetTextureAlphaMod(tex, q.color.a);
+  SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(tex, mod.a);
   ++m_counters.quads;
-  m_counters.pixels += static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
+  const auto covered = static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
                                              std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
+  m_counters.pixels += covered;
+  if (!cover) m_counters.blendedPixels += covered;
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
@@ -311,6 +331,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (!m_renderer || m_clipEmpty || vertexCount <= 0 || indexCount < 3) return;
+  if (m_shortcuts && texture && texture->transparent()) return;  // nothing of it would show
   SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
   if (texture && !tex) return;  // a texture that cannot be shown is not drawn as a plain box
   const Vector2 uvOffset = texture ? texture->uvOffset : Vector2{};
@@ -340,6 +361,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       }
       m_counters.quads += (m_pendingIndices.size() / 3 + 1) / 2;
       m_counters.pixels += static_cast<uint64_t>(area);
+      m_counters.blendedPixels += static_cast<uint64_t>(area);
     }
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
                        static_cast<int>(m_pendingIndices.size()));
@@ -369,8 +391,9 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   flush();
 }
 
-SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h) {
-  const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h};
+SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint) {
+  const uint32_t tintKey = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
+  const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h, tintKey};
   for (ScaledTexture& e : m_scaled)
     if (e.key == key) {
       e.lastUsed = m_frame;
@@ -394,7 +417,10 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w
   if (part && out) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     SDL_Rect from = src;
-    if (SDL_BlitSurface(s, &from, part, nullptr) == 0 && SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0) {
+    const bool scale = src.w != w || src.h != h;
+    if (SDL_BlitSurface(s, &from, scale ? part : out, nullptr) == 0 &&
+        (!scale || SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0)) {
+      if (tintKey != 0xFFFFFFu) Tint(out, tint);
       tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
       if (tex) {
         SDL_UpdateTexture(tex, nullptr, out->pixels, out->pitch);

@@ -8,6 +8,7 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -65,6 +66,7 @@ public:
                      int indexCount) override;
   void SetClip(std::optional<Rect> screenRect) override;
   std::optional<Rect> clip() const override { return m_clip; }
+  bool CopiesOpaqueQuads() const override { return true; }
 
   // Shows the frame (window) and ages the texture cache.
   void Present();
@@ -86,7 +88,7 @@ public:
   // Frames between texture cache sweeps, and how many frames an unused entry survives.
   static constexpr uint64_t kSweepEvery = 300;
   static constexpr uint64_t kKeepUnused = 600;
-  // Memory for stretched copies of textures (software renderer).
+  // Memory for stretched and tinted copies of textures (software renderer).
   static constexpr size_t kScaledBudget = 48u << 20;
   size_t prescaledCount() const { return m_scaled.size(); }
 
@@ -106,8 +108,9 @@ private:
   };
   // Draws a matched rectangle with SDL's rectangle paths; false leaves it to the triangle path.
   bool DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& quad);
-  // A copy of the texture's `src` pixels stretched to w × h, kept while it is drawn at that size.
-  SDL_Texture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h);
+  // A copy of the texture's `src` pixels stretched to w × h and multiplied by `tint` (white: none),
+  // kept while it is drawn at that size and tint.
+  SDL_Texture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint);
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned, off-screen only
@@ -124,6 +127,7 @@ private:
     uint64_t id;
     uint32_t version;
     int sx, sy, sw, sh, w, h;
+    uint32_t tint;  // 0xRRGGBB multiplied into the copy
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledTexture {

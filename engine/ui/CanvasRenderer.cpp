@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -14,11 +15,16 @@ namespace engine {
 
 CanvasRenderer& CanvasRenderer::Get() { return Runtime::Current().Get<CanvasRenderer>(); }
 
-void CanvasRenderer::Draw(Renderer& renderer, Runtime& runtime) { runtime.Get<CanvasRenderer>().Draw(renderer); }
+void CanvasRenderer::Draw(Renderer& renderer, Runtime& runtime, std::optional<Color> clear) {
+  runtime.Get<CanvasRenderer>().Draw(renderer, clear);
+}
 
-void CanvasRenderer::Draw(Renderer& renderer) {
+void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
   m_renderer = &renderer;
-  m_drawCalls = m_graphics = 0;
+  m_drawCalls = m_graphics = m_hidden = 0;
+  m_items.clear();
+  m_frameVertices.clear();
+  m_frameIndices.clear();
   m_vertices.clear();
   m_indices.clear();
   m_batchTexture = nullptr;
@@ -31,9 +37,153 @@ void CanvasRenderer::Draw(Renderer& renderer) {
     m_view = ViewFor(c->gameObject(), target);
     Visit(c->gameObject(), 1.f, std::nullopt);
   }
+  const bool covered = renderer.shortcuts() && renderer.CopiesOpaqueQuads() && HideCovered();
+  m_cleared = clear && !covered;
+  if (m_cleared) renderer.Clear(*clear);
+  else if (clear) renderer.ResetCounters();
+  Emit();
   Flush();
   if (renderer.clip()) renderer.SetClip(std::nullopt);
   m_renderer = nullptr;
+}
+
+CanvasRenderer::PixelBox CanvasRenderer::PixelBox::Intersect(const PixelBox& b) const {
+  return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+}
+
+CanvasRenderer::PixelBox CanvasRenderer::ClipBox(const std::optional<Rect>& clip) const {
+  PixelBox screen{0, 0, m_renderer->width(), m_renderer->height()};
+  if (!clip) return screen;
+  // Clips are whole pixels already (ClipOf); the renderer widens a fractional one outwards.
+  return screen.Intersect({static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                           static_cast<int>(std::ceil(clip->x + clip->width)),
+                           static_cast<int>(std::ceil(clip->y + clip->height))});
+}
+
+namespace {
+bool Same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+}  // namespace
+
+CanvasRenderer::PixelBox CanvasRenderer::CoverOf(const Item& item) const {
+  if (item.vertexCount != 4 || item.indexCount != 6) return {};
+  static constexpr int kQuadOrder[6] = {0, 1, 2, 2, 3, 0};
+  for (int i = 0; i < 6; ++i)
+    if (m_frameIndices[static_cast<size_t>(item.firstIndex + i)] != kQuadOrder[i]) return {};
+  const Vertex* v = &m_frameVertices[static_cast<size_t>(item.firstVertex)];
+  // MeshBuilder::AddQuad's corners: bottom-left, top-left, top-right, bottom-right (of the world;
+  // the window's y grows downwards).
+  for (int i = 1; i < 4; ++i) {
+    const Color& a = v[0].color;
+    const Color& b = v[i].color;
+    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return {};
+  }
+  if (v[0].color.a < 1.f) return {};
+  if (!Same(v[0].position.x, v[1].position.x) || !Same(v[2].position.x, v[3].position.x) ||
+      !Same(v[1].position.y, v[2].position.y) || !Same(v[0].position.y, v[3].position.y))
+    return {};
+  const float x0 = v[0].position.x, x1 = v[2].position.x, y0 = v[1].position.y, y1 = v[0].position.y;
+  if (!(x1 > x0 && y1 > y0)) return {};  // mirrored or empty
+  // The part of the quad that is opaque, in window pixels.
+  float ox0 = x0, ox1 = x1, oy0 = y0, oy1 = y1;
+  bool insetX0 = false, insetX1 = false, insetY0 = false, insetY1 = false;
+  if (const Texture* t = item.texture) {
+    if (t->uvOffset.x != 0 || t->uvOffset.y != 0 || t->width() <= 0 || t->height() <= 0) return {};
+    const float u0 = v[1].uv.x, u1 = v[2].uv.x, tv0 = v[1].uv.y, tv1 = v[0].uv.y;
+    if (!Same(v[0].uv.x, u0) || !Same(v[3].uv.x, u1) || !Same(v[3].uv.y, tv1) || !Same(v[2].uv.y, tv0)) return {};
+    if (!(u1 > u0 && tv1 > tv0) || u0 < 0 || tv0 < 0 || u1 > 1 || tv1 > 1) return {};
+    const float tw = static_cast<float>(t->width()), th = static_cast<float>(t->height());
+    const float su0 = u0 * tw, su1 = u1 * tw, sv0 = tv0 * th, sv1 = tv1 * th;
+    const Rect o = t->opaqueRect();
+    const float px0 = std::max(su0, o.x), px1 = std::min(su1, o.x + o.width);
+    const float py0 = std::max(sv0, o.y), py1 = std::min(sv1, o.y + o.height);
+    if (!(px1 > px0 && py1 > py0)) return {};
+    const float sx = (x1 - x0) / (su1 - su0), sy = (y1 - y0) / (sv1 - sv0);
+    ox0 = x0 + (px0 - su0) * sx;
+    ox1 = x0 + (px1 - su0) * sx;
+    oy0 = y0 + (py0 - sv0) * sy;
+    oy1 = y0 + (py1 - sv0) * sy;
+    // Where the opaque part ends inside the picture, filtering mixes in the pixels beyond it.
+    insetX0 = px0 > su0 + 1e-3f;
+    insetX1 = px1 < su1 - 1e-3f;
+    insetY0 = py0 > sv0 + 1e-3f;
+    insetY1 = py1 < sv1 - 1e-3f;
+    const float mx = std::ceil(sx) + 1, my = std::ceil(sy) + 1;
+    if (insetX0) ox0 += mx;
+    if (insetX1) ox1 -= mx;
+    if (insetY0) oy0 += my;
+    if (insetY1) oy1 -= my;
+  }
+  // Pixels whose centres the quad covers, less one at the far edges for the renderer's rounding
+  // of fractional rectangles; a quad reaching past the near edge of the target covers it through.
+  PixelBox box{static_cast<int>(std::ceil(ox0)), static_cast<int>(std::ceil(oy0)), static_cast<int>(std::floor(ox1)) - 1,
+               static_cast<int>(std::floor(oy1)) - 1};
+  if (!insetX0 && ox0 <= 0 && ox1 >= static_cast<float>(m_renderer->width())) box.x1 = static_cast<int>(std::floor(ox1));
+  if (!insetY0 && oy0 <= 0 && oy1 >= static_cast<float>(m_renderer->height())) box.y1 = static_cast<int>(std::floor(oy1));
+  return box.Intersect(ClipBox(item.clip));
+}
+
+bool CanvasRenderer::HideCovered() {
+  m_covers.clear();
+  const PixelBox screen{0, 0, m_renderer->width(), m_renderer->height()};
+  bool whole = false;
+  // From the top down: each item is checked against the opaque ones drawn after it.
+  for (size_t k = m_items.size(); k-- > 0;) {
+    Item& item = m_items[k];
+    if (whole) {
+      item.hidden = true;
+      continue;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < item.vertexCount; ++i) {
+      const Vector2 p = m_frameVertices[static_cast<size_t>(item.firstVertex + i)].position;
+      x0 = std::fmin(x0, p.x);
+      y0 = std::fmin(y0, p.y);
+      x1 = std::fmax(x1, p.x);
+      y1 = std::fmax(y1, p.y);
+    }
+    // A pixel of margin around it: the renderer's rounding may touch one more.
+    const PixelBox reach = PixelBox{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                                    static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1}
+                               .Intersect(ClipBox(item.clip));
+    bool under = reach.empty();
+    for (const PixelBox& c : m_covers) under = under || c.Contains(reach);
+    if (under) {
+      item.hidden = true;
+      continue;
+    }
+    const PixelBox cover = CoverOf(item);
+    if (cover.empty()) continue;
+    if (cover.Contains(screen)) whole = true;
+    // A handful of the largest covers catch what matters (panels, backgrounds); more would make
+    // every item's check cost more than the pixels it saves.
+    constexpr size_t kMaxCovers = 8;
+    const auto area = [](const PixelBox& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
+    if (m_covers.size() < kMaxCovers) {
+      m_covers.push_back(cover);
+    } else {
+      auto smallest = std::min_element(m_covers.begin(), m_covers.end(),
+                                       [&](const PixelBox& a, const PixelBox& b) { return area(a) < area(b); });
+      if (area(*smallest) < area(cover)) *smallest = cover;
+    }
+  }
+  return whole;
+}
+
+void CanvasRenderer::Emit() {
+  for (const Item& item : m_items) {
+    if (item.hidden) {
+      ++m_hidden;
+      continue;
+    }
+    if (!m_vertices.empty() && (item.texture != m_batchTexture || item.clip != m_batchClip)) Flush();
+    m_batchTexture = item.texture;
+    m_batchClip = item.clip;
+    const int base = static_cast<int>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), m_frameVertices.begin() + item.firstVertex,
+                      m_frameVertices.begin() + item.firstVertex + item.vertexCount);
+    for (int i = 0; i < item.indexCount; ++i) m_indices.push_back(base + m_frameIndices[static_cast<size_t>(item.firstIndex + i)]);
+    ++m_graphics;
+  }
 }
 
 std::optional<Rect> CanvasRenderer::ClipOf(const SceneObject* o, const std::optional<Rect>& parent) const {
@@ -96,17 +246,15 @@ void CanvasRenderer::DrawGraphic(const Graphic* g, float alpha, const std::optio
   bool anyVisible = false;
   for (const Vertex& v : m_mesh.vertices) anyVisible |= v.color.a * alpha > 0;
   if (!anyVisible) return;
-  if (!m_vertices.empty() && (tex != m_batchTexture || clip != m_batchClip)) Flush();
-  m_batchTexture = tex;
-  m_batchClip = clip;
-  const int base = static_cast<int>(m_vertices.size());
+  Item item{tex, clip, static_cast<int>(m_frameVertices.size()), static_cast<int>(m_mesh.vertices.size()),
+            static_cast<int>(m_frameIndices.size()), static_cast<int>(m_mesh.indices.size()), false};
   for (Vertex v : m_mesh.vertices) {
     v.position = m_view.WorldToWindow(Vector3{v.position.x, v.position.y, 0});
     v.color.a *= alpha;
-    m_vertices.push_back(v);
+    m_frameVertices.push_back(v);
   }
-  for (int i : m_mesh.indices) m_indices.push_back(base + i);
-  ++m_graphics;
+  m_frameIndices.insert(m_frameIndices.end(), m_mesh.indices.begin(), m_mesh.indices.end());
+  m_items.push_back(item);
 }
 
 void CanvasRenderer::Flush() {

@@ -18,35 +18,67 @@ class Canvas;
 // screen box of their rectangle (nested masks intersect). Vertices are mapped from world units to
 // the renderer's pixels through the canvas's camera view at the renderer's size.
 //
+// The whole frame is gathered first and then drawn, so that, on a renderer that copies opaque
+// quads (Renderer::CopiesOpaqueQuads), a graphic lying wholly under the opaque part of one drawn
+// later, or wholly off the screen or its clip, is left out, and the target is not cleared where an
+// opaque picture covers all of it. What is left out would not have shown: the pixels are the same.
+//
 // Consecutive graphics with the same texture and clip go out as one DrawTriangles call. All
 // buffers are kept between frames, so drawing an unchanged scene allocates nothing.
 class CanvasRenderer {
 public:
   // The current runtime's renderer state (a service).
   static CanvasRenderer& Get();
-  // Draws every root canvas of `runtime` (does not clear; leaves clipping off).
-  static void Draw(Renderer& renderer, Runtime& runtime);
-  void Draw(Renderer& renderer);
+  // Draws every root canvas of `runtime` (leaves clipping off). With `clear`, the target is first
+  // cleared to that colour unless what is drawn covers all of it.
+  static void Draw(Renderer& renderer, Runtime& runtime, std::optional<Color> clear = std::nullopt);
+  void Draw(Renderer& renderer, std::optional<Color> clear = std::nullopt);
 
   // Of the last Draw, for tests and benchmarks.
   int drawCalls() const { return m_drawCalls; }
   int graphicsDrawn() const { return m_graphics; }
+  int graphicsHidden() const { return m_hidden; }
+  bool clearedLast() const { return m_cleared; }
 
 private:
+  // Whole pixels, [x0, x1) × [y0, y1).
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Contains(const PixelBox& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+    PixelBox Intersect(const PixelBox& b) const;
+  };
+  struct Item {
+    const Texture* texture;
+    std::optional<Rect> clip;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+    bool hidden;
+  };
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
   void DrawGraphic(const Graphic* g, float alpha, const std::optional<Rect>& clip);
   std::optional<Rect> ClipOf(const SceneObject* o, const std::optional<Rect>& parent) const;
+  PixelBox ClipBox(const std::optional<Rect>& clip) const;
+  // The pixels an item surely replaces (empty when it blends or is not a plain axis quad).
+  PixelBox CoverOf(const Item& item) const;
+  // Marks items hidden under later opaque ones; true when one of them covers the whole target.
+  bool HideCovered();
+  void Emit();
   void Flush();
 
   Renderer* m_renderer = nullptr;
   CameraView m_view;
   std::vector<Canvas*> m_canvases;
   MeshBuilder m_mesh;
+  std::vector<Item> m_items;
+  std::vector<Vertex> m_frameVertices;  // every item's window-space vertices, in drawing order
+  std::vector<int> m_frameIndices;      // relative to the item's first vertex
+  std::vector<PixelBox> m_covers;
   std::vector<Vertex> m_vertices;
   std::vector<int> m_indices;
   const Texture* m_batchTexture = nullptr;
   std::optional<Rect> m_batchClip;
-  int m_drawCalls = 0, m_graphics = 0;
+  int m_drawCalls = 0, m_graphics = 0, m_hidden = 0;
+  bool m_cleared = false;
 };
 
 }  // namespace engine

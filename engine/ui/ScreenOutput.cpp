@@ -23,8 +23,7 @@ public:
     if (!renderer) return;
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
-    renderer->Clear(cam ? cam->backgroundColor : Color::black());
-    CanvasRenderer::Draw(*renderer, m_runtime);
+    CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
   }
 
 private:

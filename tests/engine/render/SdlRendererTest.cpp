@@ -211,7 +211,7 @@ TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
   // A new version of the texture is stretched anew.
   tex->MarkChanged();
   Quad(tex.get(), 0, 0, 40, 20, Color::white());
-  EXPECT_EQ(renderer.prescaledCount(), 2u);
+  EXPECT_EQ(renderer.prescaledCount(), 3u);  // the tinted copy is one of its own
   for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
   EXPECT_EQ(renderer.prescaledCount(), 0u);
 }

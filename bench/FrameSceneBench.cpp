@@ -1,0 +1,218 @@
+// Whole frames of the real game, headless (software renderer): the title, the level grid and every
+// level that has a script, each reached by taps as a player would. Every iteration runs one game
+// frame and then a plain SDL loop drawing the pixels that frame drew (the same split between
+// copied and blended pixels) with the cheapest SDL calls, interleaved so both see the same machine
+// state. Counters: frame_ms and raw_ms per frame, their ratio, and what the frame drew.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/FrameScenes.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/automation/AppScene.h"
+#include "engine/automation/LaunchOptions.h"
+#include "engine/automation/Script.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "game/Boot.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1136, kHeight = 640;
+
+// The game booted on a data folder of its own, every scripted level open.
+class GameScene {
+public:
+  explicit GameScene(int openLevels) : m_backend(m_runtime, kWidth, kHeight) {
+    engine::Log::SetEcho(false);
+    m_dataDir = fs::temp_directory_path() / ("rr_frame_bench_" + std::to_string(::getpid()));
+    fs::remove_all(m_dataDir);
+    fs::create_directories(m_dataDir / "config");
+    std::ofstream(m_dataDir / "config" / "Set.json")
+        << R"({"maxLevel":29,"unlockLevel":)" << std::max(1, openLevels) << R"(,"unlock1":false,"unlock2":false})";
+    engine::Application::SetPersistentDataPath(m_dataDir.string());
+    engine::RecordingAudioBackend::InstallNew();
+    engine::CreateStage(m_runtime);
+    m_ok = game::Boot(m_runtime, engine::LaunchOptions{});
+  }
+  ~GameScene() { fs::remove_all(m_dataDir); }
+
+  bool ok() const { return m_ok && m_backend.ok(); }
+  // Runs automation commands; the failure line, or "".
+  std::string Run(const std::string& script) {
+    engine::ScriptParse parsed = engine::ParseScript(script, "bench");
+    if (!parsed.ok()) return parsed.error;
+    engine::ScriptRunner runner(m_backend);
+    return runner.Run(parsed.script) ? std::string() : runner.failure();
+  }
+  // Closes the popup `node` if it is on show (the introduction, a level's guide).
+  void Dismiss(const std::string& node) {
+    if (Run("expect node " + node).empty()) Run("tap btnClose\nframes 1");
+  }
+  void Step() { m_backend.StepFrame(); }
+  const engine::Renderer::DrawCounters& counters() { return m_backend.renderer().counters(); }
+
+private:
+  engine::Runtime m_runtime;
+  engine::HeadlessBackend m_backend;
+  fs::path m_dataDir;
+  bool m_ok = false;
+};
+
+// The yardstick: SDL's software renderer on an off-screen surface like the game's, drawing a
+// given number of copied pixels (an opaque full-screen picture, row by row) and blended pixels
+// (unscaled 128-pixel sprites, opaque inside a disc and transparent around it, as most art is).
+class RawLoop {
+public:
+  RawLoop() {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    std::vector<Uint32> px(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) px[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
+    m_opaque = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    SDL_UpdateTexture(m_opaque, nullptr, px.data(), kWidth * 4);
+    SDL_SetTextureBlendMode(m_opaque, SDL_BLENDMODE_NONE);
+    std::vector<Uint32> sp(static_cast<size_t>(kSprite) * kSprite);
+    for (int y = 0; y < kSprite; ++y)
+      for (int x = 0; x < kSprite; ++x) {
+        const float d = std::hypot(x - kSprite / 2 + 0.5f, y - kSprite / 2 + 0.5f) - (kSprite / 2 - 2);
+        const auto a = static_cast<Uint32>(std::lround(255 * std::clamp(0.5f - d, 0.f, 1.f)));
+        sp[static_cast<size_t>(y) * kSprite + x] = a << 24 | 0x20A040u;
+      }
+    m_sprite = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(m_sprite, nullptr, sp.data(), kSprite * 4);
+    SDL_SetTextureBlendMode(m_sprite, SDL_BLENDMODE_BLEND);
+  }
+  ~RawLoop() {
+    SDL_DestroyTexture(m_sprite);
+    SDL_DestroyTexture(m_opaque);
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_surface);
+  }
+  RawLoop(const RawLoop&) = delete;
+  RawLoop& operator=(const RawLoop&) = delete;
+
+  void Frame(uint64_t copied, uint64_t blended) {
+    const uint64_t screen = static_cast<uint64_t>(kWidth) * kHeight;
+    for (; copied >= screen; copied -= screen) SDL_RenderCopy(m_renderer, m_opaque, nullptr, nullptr);
+    if (const int rows = static_cast<int>(copied / kWidth); rows > 0) {
+      const SDL_Rect r{0, 0, kWidth, rows};
+      SDL_RenderCopy(m_renderer, m_opaque, &r, &r);
+    }
+    const uint64_t sprite = static_cast<uint64_t>(kSprite) * kSprite;
+    int x = 0, y = 0;
+    auto next = [&] {
+      x += kSprite;
+      if (x + kSprite > kWidth) {
+        x = 0;
+        y = (y + kSprite) % (kHeight - kSprite);
+      }
+    };
+    for (; blended >= sprite; blended -= sprite, next()) {
+      const SDL_Rect r{x, y, kSprite, kSprite};
+      SDL_RenderCopy(m_renderer, m_sprite, nullptr, &r);
+    }
+    if (const int rows = static_cast<int>(blended / kSprite); rows > 0) {
+      const SDL_Rect s{0, 0, kSprite, rows}, r{x, y, kSprite, rows};
+      SDL_RenderCopy(m_renderer, m_sprite, &s, &r);
+    }
+    SDL_RenderPresent(m_renderer);
+  }
+
+private:
+  static constexpr int kSprite = 128;
+  SDL_Surface* m_surface = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_opaque = nullptr;
+  SDL_Texture* m_sprite = nullptr;
+};
+
+std::vector<int> ScriptedLevels() {
+  std::vector<int> levels;
+  for (int n = 1; n <= 30; ++n)
+    if (engine::TypeRegistry::Instance().Find("LV_" + std::to_string(n))) levels.push_back(n);
+  return levels;
+}
+
+// level: 0 the title, -1 the grid, else that level.
+void FrameScene(benchmark::State& state, int level) {
+  const std::vector<int> levels = ScriptedLevels();
+  GameScene scene(levels.empty() ? 1 : levels.back());
+  if (!scene.ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  std::string failure = scene.Run("frames 2\nexpect frame MainFrame");
+  if (failure.empty() && level != 0) {
+    failure = scene.Run("tap startBtn\nframes 1");
+    scene.Dismiss("BeginNode");
+  }
+  if (failure.empty() && level > 0) {
+    const std::string n = std::to_string(level);
+    failure = scene.Run("tap " + n + "\nframes 1\ntap " + n + "\nframes 2\nexpect frame Lv_" + n);
+    scene.Dismiss("GuideNode");
+  }
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  // Past the opening fades and the first uploads: the steady frame is what is measured.
+  for (int i = 0; i < 120; ++i) scene.Step();
+
+  RawLoop raw;
+  double frameSeconds = 0, rawSeconds = 0;
+  uint64_t quads = 0, pixels = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    scene.Step();
+    const auto t1 = Clock::now();
+    const engine::Renderer::DrawCounters c = scene.counters();
+    raw.Frame(c.pixels - c.blendedPixels, c.blendedPixels);
+    const auto t2 = Clock::now();
+    const double f = std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += f;
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    quads += c.quads;
+    pixels += c.pixels;
+    state.SetIterationTime(f);
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["frame_ms"] = frameSeconds * 1e3 / n;
+  state.counters["raw_ms"] = rawSeconds * 1e3 / n;
+  state.counters["ratio"] = rawSeconds > 0 ? frameSeconds / rawSeconds : 0;
+  state.counters["quads"] = static_cast<double>(quads) / n;
+  state.counters["screens"] = static_cast<double>(pixels) / n / (kWidth * kHeight);
+}
+
+}  // namespace
+
+void RegisterFrameScenes() {
+  auto add = [](const std::string& name, int level) {
+    benchmark::RegisterBenchmark(("BM_FrameScene/" + name).c_str(), FrameScene, level)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
+  };
+  add("title", 0);
+  add("grid", -1);
+  for (int n : ScriptedLevels()) add("lv" + std::to_string(n), n);
+}
+
+}  // namespace bench

@@ -1,0 +1,82 @@
+// Every scene of the game looks the same drawn the short way (what lies under opaque pictures
+// left out, no clear under a full-screen one, pre-tinted copies) as drawn the long way.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "tests/game/levels/LevelWorld.h"
+
+namespace {
+
+struct Comparison {
+  int worst = 0;     // largest channel difference
+  long changed = 0;  // pixels that differ at all
+};
+
+Comparison CompareWays(shelltest::World& w) {
+  engine::SdlRenderer& r = w.backend.sdlRenderer();
+  const engine::Color back = engine::Camera::main() ? engine::Camera::main()->backgroundColor : engine::Color::black();
+  r.SetShortcuts(false);
+  engine::CanvasRenderer::Draw(r, w.runtime, back);
+  SDL_Surface* reference = r.ReadPixels();
+  r.SetShortcuts(true);
+  engine::CanvasRenderer::Draw(r, w.runtime, back);
+  SDL_Surface* fast = r.ReadPixels();
+  Comparison c;
+  if (!reference || !fast) c.worst = 255;
+  for (int y = 0; reference && fast && y < reference->h; ++y)
+    for (int x = 0; x < reference->w; ++x) {
+      const Uint8* a = static_cast<Uint8*>(reference->pixels) + y * reference->pitch + x * 4;
+      const Uint8* b = static_cast<Uint8*>(fast->pixels) + y * fast->pitch + x * 4;
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(a[k] - b[k]));
+      c.worst = std::max(c.worst, d);
+      c.changed += d > 0;
+    }
+  SDL_FreeSurface(reference);
+  SDL_FreeSurface(fast);
+  return c;
+}
+
+// Blending a pre-tinted copy rounds a step differently from the renderer's modulation; nothing
+// else may differ.
+void ExpectSame(shelltest::World& w) {
+  const Comparison c = CompareWays(w);
+  EXPECT_LE(c.worst, 3);
+  EXPECT_LT(c.changed, 1136L * 640 / 20);
+}
+
+TEST(SceneDrawing, TitleAndGrid) {
+  shelltest::World w;
+  ASSERT_EQ(w.Run("frames 2\nexpect frame MainFrame"), "");
+  {
+    SCOPED_TRACE("title");
+    ExpectSame(w);
+  }
+  ASSERT_EQ(w.Run("tap startBtn\nframes 1\ntap btnClose\nframes 30"), "");
+  {
+    SCOPED_TRACE("grid");
+    ExpectSame(w);
+    EXPECT_GT(engine::CanvasRenderer::Get().graphicsHidden(), 0);  // the title under the panel
+  }
+  ASSERT_EQ(w.Run("tap 1\nframes 1"), "");
+  SCOPED_TRACE("grid, a tile selected");
+  ExpectSame(w);
+}
+
+class LevelDrawing : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelDrawing, LooksTheSame) {
+  leveltest::LevelWorld lw(GetParam());
+  if (leveltest::LevelWorld::NodeShown("GuideNode")) lw.Run("tap btnClose\nframes 1\n");
+  lw.Run("frames 60");
+  ExpectSame(*lw.world);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelDrawing, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace
