@@ -36,8 +36,8 @@ public:
   // opaque part of a texture with coordinates inside it — replaces every pixel whose centre it
   // covers (drawn without blending), so that what lies wholly under it may be left out.
   virtual bool CopiesOpaqueQuads() const { return false; }
-  // Off, everything is drawn the long way (every graphic, a clear each frame, tints through the
-  // renderer's modulation): the reference that the shortcuts are checked against.
+  // Off, everything is drawn the long way (every graphic, a clear each frame): the reference that
+  // the shortcuts are checked against.
   void SetShortcuts(bool on) { m_shortcuts = on; }
   bool shortcuts() const { return m_shortcuts; }
   // Starts the counters of a frame that is not cleared (an opaque picture covers the target).

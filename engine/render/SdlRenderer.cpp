@@ -300,7 +300,9 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   // three times the plain one): a picture shown at the same size and tint frame after frame is
   // stretched and tinted once here.
   const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
-  const bool tinted = m_shortcuts && (q.color.r != 255 || q.color.g != 255 || q.color.b != 255);
+  // Tints always go this way, not only as a shortcut: SDL's software copy of a stretched picture
+  // with a colour modulation drops the tint.
+  const bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
   SDL_Color mod = q.color;
   if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
     if (SDL_Texture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : SDL_Color{255, 255, 255, 255})) {
@@ -308,9 +310,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
       src = {0, 0, dw, dh};
       mod.r = mod.g = mod.b = 255;
     }
-  // An opaque picture at full alpha covers what lies under it: copied without blending (a
-  // quarter of the cost on the software renderer, and the same pixels).
-  const bool cover = q.color.a == 255 && texture->opaque();
+  // An opaque, untinted picture at full alpha covers what lies under it: copied without blending
+  // (a quarter of the cost on the software renderer, and the same pixels). The software
+  // renderer's unblended copy ignores the colour modulation, so a tinted one still blends.
+  const bool cover = mod.a == 255 && mod.r == 255 && mod.g == 255 && mod.b == 255 && texture->opaque();
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 
 #include <string>
 
@@ -27,6 +30,10 @@ Comparison CompareWays(shelltest::World& w) {
   engine::CanvasRenderer::Draw(r, w.runtime, back);
   SDL_Surface* fast = r.ReadPixels();
   Comparison c;
+  if (const char* dir = std::getenv("RR_DRAW_DUMP"); dir && reference && fast) {
+    IMG_SavePNG(reference, (std::string(dir) + "/reference.png").c_str());
+    IMG_SavePNG(fast, (std::string(dir) + "/fast.png").c_str());
+  }
   if (!reference || !fast) c.worst = 255;
   for (int y = 0; reference && fast && y < reference->h; ++y)
     for (int x = 0; x < reference->w; ++x) {
