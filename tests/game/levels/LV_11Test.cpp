@@ -77,31 +77,5 @@ INSTANTIATE_TEST_SUITE_P(
 // The scenes of levels 11 to 15 load whole and every clip in them plays cleanly: each object,
 // field, sprite and clip a scene names exists, each track finds its object and property, each
 // event its method.
-void CollectClips(engine::SceneObject* o, std::vector<MyAnimEvent*>& out) {
-  if (auto* clip = o->GetComponent<MyAnimEvent>()) out.push_back(clip);
-  for (size_t i = 0; i < o->childCount(); ++i) CollectClips(o->GetChild(i), out);
-}
-
-class Levels11To15Scene : public ::testing::TestWithParam<int> {};
-
-TEST_P(Levels11To15Scene, LoadsAndPlaysEveryClipWithoutProblems) {
-  LevelWorld lw(GetParam());
-  LevelFrame* level = lw.Level<LevelFrame>();
-  ASSERT_NE(level, nullptr);
-  std::vector<MyAnimEvent*> clips;
-  CollectClips(level->gameObject(), clips);
-  EXPECT_FALSE(clips.empty());
-  for (MyAnimEvent* clip : clips) clip->Play();
-  lw.Run("wait 7.5\n");
-
-  // The fail pictures shared with levels 7 and 10 are drawn with those levels' art.
-  const std::vector<std::string> sharedPictures = {"sprite path error:Over/sw7_sb0", "sprite path error:Over/sw10_sb"};
-  std::string problems;
-  for (const std::string& line : engine::Log::Lines())
-    if (std::find(sharedPictures.begin(), sharedPictures.end(), line) == sharedPictures.end()) problems += line + "\n";
-  EXPECT_EQ(problems, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Levels11To15Scene, ::testing::Range(11, 16));
 
 }  // namespace

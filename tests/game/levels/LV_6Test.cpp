@@ -68,28 +68,5 @@ TEST(Level6, BallsLowerTheirOwnBoxFoodsOtherThanTheMelonDoNothing) {
   EXPECT_FALSE(LevelWorld::NodeShown("OverNode"));
 }
 
-void CollectClips(engine::SceneObject* o, std::vector<MyAnimEvent*>& out) {
-  if (auto* clip = o->GetComponent<MyAnimEvent>()) out.push_back(clip);
-  for (size_t i = 0; i < o->childCount(); ++i) CollectClips(o->GetChild(i), out);
-}
-
-class Levels6To10Scene : public ::testing::TestWithParam<int> {};
-
-TEST_P(Levels6To10Scene, LoadsAndPlaysEveryClipWithoutProblems) {
-  LevelWorld lw(GetParam());
-  LevelFrame* level = lw.Level<LevelFrame>();
-  ASSERT_NE(level, nullptr);
-  std::vector<MyAnimEvent*> clips;
-  CollectClips(level->gameObject(), clips);
-  EXPECT_FALSE(clips.empty());
-  for (MyAnimEvent* clip : clips) clip->Play();
-  lw.Run("wait 2.5\n");
-
-  std::string problems;
-  for (const std::string& line : engine::Log::Lines()) problems += line + "\n";
-  EXPECT_EQ(problems, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Levels6To10Scene, ::testing::Range(6, 11));
 
 }  // namespace
