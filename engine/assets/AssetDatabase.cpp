@@ -221,7 +221,12 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
     Log::Error(shown + ": can not be decoded as an image: " + IMG_GetError());
     return nullptr;
   }
-  const std::string name = file->stem().string();
+  // A language variant keeps the picture's own name ("sw_zhu", not "sw_zhu@en"): it is the same
+  // picture to everything that asks for it by name.
+  std::string name = file->stem().string();
+  if (const std::string tag = "@" + m_pictureVariant; !m_pictureVariant.empty() && name.size() > tag.size() &&
+                                                       name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
+    name.resize(name.size() - tag.size());
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->path = *NormalizePath(path);

@@ -296,6 +296,16 @@ Registry::Registry() {
     return CommandResult::Ok();
   });
 
+  // For pictures made from the game (documentation, previews): takes an object off the screen.
+  // It is switched off as a player's action would, so the game sees it go.
+  add("hide", 1, 1, "hide PATH", [](ScriptContext& c) {
+    std::string why;
+    SceneObject* o = c.runner.FindActive(c.arg(0), why);
+    if (!o) return CommandResult::Fail(why);
+    o->SetActive(false);
+    return FramesResult(c, 1);
+  });
+
   add("dump", 1, 1, "dump FILE", [](ScriptContext& c) {
     std::string why;
     return c.runner.Dump(c.runner.OutputPath(c.arg(0)), why) ? CommandResult::Ok() : CommandResult::Fail(why);

@@ -204,6 +204,7 @@ TEST_F(AssetDatabaseTest, PictureVariantIsPreferredWhereItExists) {
   ASSERT_TRUE(db.LoadSprite("Lv/sign"));
   EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 3);
   EXPECT_EQ(db.LoadSprite("Lv/sign.png")->rect.width, 3);
+  EXPECT_EQ(db.LoadSprite("Lv/sign")->name, "sign");  // the picture's own name, whatever the file
   EXPECT_EQ(db.LoadSprite("Lv/plain")->rect.width, 4);
   db.SetPictureVariant("");
   EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
