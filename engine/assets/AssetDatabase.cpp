@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/AssetRoots.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/TemplateReader.h"
@@ -99,6 +100,7 @@ void AssetDatabase::SetRoots(std::vector<fs::path> roots) {
 }
 
 void AssetDatabase::ClearCache() {
+  if (m_prefetch) m_prefetch->Cancel();
   m_sprites.clear();
   m_templates.clear();
   m_clips.clear();
@@ -109,6 +111,10 @@ void AssetDatabase::Release(std::string_view templatePath) {
   // Failed entries stay: a broken file is reported once per run, not on every visit.
   std::erase_if(m_sprites, [](const auto& e) { return e.second.value && e.second.value.use_count() == 1; });
   std::erase_if(m_clips, [](const auto& e) { return e.second.value && e.second.value.use_count() == 1; });
+  // What a finished read-ahead made and nobody asked for (strings that only looked like picture
+  // paths, a level that was selected and not opened) goes too; one still running is left alone,
+  // since it is for the screen about to open.
+  if (m_prefetch && m_prefetch->idle()) m_prefetch->Cancel();
 }
 
 void AssetDatabase::SetAudioLoader(AudioLoader loader) { AudioLoaderSlot() = std::move(loader); }
@@ -150,10 +156,26 @@ std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind k
 }
 
 std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind kind, std::string* shown) {
+  // Worked out for every root at once, so that FindFile (and a read-ahead's copy) can use them.
+  for (size_t r = 0; r < m_roots.size(); ++r) {
+    if (!m_canonicalRoots[r].empty()) continue;
+    std::error_code ec;
+    m_canonicalRoots[r] = fs::canonical(m_roots[r], ec);
+  }
+  std::string why;
+  auto file = FindFile(m_roots, m_canonicalRoots, path, kind, &why);
+  if (!why.empty()) Log::Error(why);
+  if (file && shown) *shown = file->string();
+  return file;
+}
+
+std::optional<fs::path> AssetDatabase::FindFile(const std::vector<fs::path>& roots,
+                                                const std::vector<fs::path>& canonicalRoots, std::string_view path,
+                                                AssetKind kind, std::string* refused) {
   std::string why;
   std::optional<std::string> norm = NormalizePath(path, &why);
   if (!norm) {
-    if (!why.empty()) Log::Error("assets: refused path '" + std::string(path) + "': " + why);
+    if (!why.empty() && refused) *refused = "assets: refused path '" + std::string(path) + "': " + why;
     return std::nullopt;
   }
   const std::vector<std::string>& exts = Extensions(kind);
@@ -163,25 +185,50 @@ std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind k
 
   const std::string candidates[2] = {std::string(SubRoot(kind)) + "/" + *norm, *norm};
   for (const std::string& rel : candidates) {
-    for (size_t r = 0; r < m_roots.size(); ++r) {
+    for (size_t r = 0; r < roots.size(); ++r) {
       for (size_t e = 0; e <= exts.size(); ++e) {
         if (e == 0 && !hasExt) continue;
-        const fs::path file = m_roots[r] / (e == 0 ? rel : rel + exts[e - 1]);
+        const fs::path file = roots[r] / (e == 0 ? rel : rel + exts[e - 1]);
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         // The file exists; links (of the file or of any folder on the way) must not lead out.
-        if (m_canonicalRoots[r].empty()) m_canonicalRoots[r] = fs::canonical(m_roots[r], ec);
         const fs::path real = fs::canonical(file, ec);
-        if (ec || m_canonicalRoots[r].empty() || !IsWithin(real, m_canonicalRoots[r])) {
-          Log::Error("assets: refused '" + file.string() + "': it lies outside the asset root " + m_roots[r].string());
+        if (ec || r >= canonicalRoots.size() || canonicalRoots[r].empty() || !IsWithin(real, canonicalRoots[r])) {
+          if (refused) *refused = "assets: refused '" + file.string() + "': it lies outside the asset root " + roots[r].string();
           return std::nullopt;
         }
-        if (shown) *shown = file.string();
         return file;
       }
     }
   }
   return std::nullopt;
+}
+
+std::string AssetDatabase::VariantPath(std::string_view path, const std::string& variant) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const size_t at = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot : path.size();
+  std::string out;
+  out.reserve(path.size() + variant.size() + 1);
+  out.append(path.substr(0, at)).append(1, '@').append(variant).append(path.substr(at));
+  return out;
+}
+
+void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
+  std::vector<fs::path> files;
+  for (const std::string& t : templatePaths)
+    if (auto file = Locate(t, AssetKind::Template, nullptr); file && !m_templates.contains(file->string()))
+      files.push_back(std::move(*file));
+  AssetPrefetch::Snapshot snap;
+  snap.roots = m_roots;
+  snap.canonicalRoots = m_canonicalRoots;
+  snap.pictureVariant = m_pictureVariant;
+  snap.cachedFiles.reserve(m_templates.size() + m_sprites.size());
+  for (const auto& [key, entry] : m_templates) snap.cachedFiles.insert(key);
+  for (const auto& [key, entry] : m_sprites) snap.cachedFiles.insert(key);
+  if (!m_prefetch) m_prefetch = std::make_unique<AssetPrefetch>();
+  if (files.empty()) m_prefetch->Cancel();
+  else m_prefetch->Start(std::move(files), std::move(snap));
 }
 
 std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const std::string& shown) {
@@ -204,23 +251,11 @@ std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const s
 SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   std::string shown;
   std::optional<std::filesystem::path> file;
-  if (!m_pictureVariant.empty() && !path.empty()) {
-    std::string variant(path);
-    const size_t dot = variant.rfind('.');
-    const size_t slash = variant.rfind('/');
-    const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : variant.size();
-    variant.insert(at, "@" + m_pictureVariant);
-    file = Locate(variant, AssetKind::Sprite, &shown);
-  }
+  if (!m_pictureVariant.empty() && !path.empty()) file = Locate(VariantPath(path, m_pictureVariant), AssetKind::Sprite, &shown);
   if (!file) file = Locate(path, AssetKind::Sprite, &shown);
   if (!file) return nullptr;
   auto [it, fresh] = m_sprites.try_emplace(file->string());
   if (!fresh) return it->second.value;
-  SDL_Surface* surface = IMG_Load(file->c_str());
-  if (!surface) {
-    Log::Error(shown + ": can not be decoded as an image: " + IMG_GetError());
-    return nullptr;
-  }
   // A language variant keeps the picture's own name ("sw_zhu", not "sw_zhu@en"): it is the same
   // picture to everything that asks for it by name.
   std::string name = file->stem().string();
@@ -230,7 +265,15 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->path = *NormalizePath(path);
-  sprite->texture = std::make_shared<Texture>(surface, name);
+  if (m_prefetch) sprite->texture = m_prefetch->TakePicture(it->first);
+  if (!sprite->texture) {
+    SDL_Surface* surface = IMG_Load(file->c_str());
+    if (!surface) {
+      Log::Error(shown + ": can not be decoded as an image: " + IMG_GetError());
+      return nullptr;
+    }
+    sprite->texture = std::make_shared<Texture>(surface, name);
+  }
   if (!sprite->texture->surface()) {
     Log::Error(shown + ": can not be converted to RGBA: " + SDL_GetError());
     return nullptr;
@@ -277,21 +320,28 @@ const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
                " levels deep; not loaded");
     return nullptr;
   }
-  auto text = ReadFile(*file, shown);
+  // Read ahead on the worker when it was asked for in time; the one that parsed it, here or there,
+  // counts it. A file that failed there is read again here, so that its problem is reported.
+  std::optional<Json> doc;
+  bool read = false;
+  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeTemplate(key) : nullptr) {
+    doc = std::move(*ready);
+    read = true;
+  } else if (auto text = ReadFile(*file, shown)) {
+    doc = ParseJson(*text, shown);
+    read = true;
+  }
+  if (read) ++m_parseCount;
   std::unique_ptr<SceneObject> tree;
-  if (text) {
-    ++m_parseCount;
-    std::optional<Json> doc = ParseJson(*text, shown);
-    if (!doc) {
-      // already reported
-    } else if (!doc->is_object()) {
-      Log::Error(shown + ": a template is a JSON object (one scene object with its children)");
-    } else {
-      m_loadingTemplates.push_back(key);
-      TemplateReader reader(*this, shown, file->stem().string());
-      tree = reader.Build(*doc);
-      m_loadingTemplates.pop_back();
-    }
+  if (!doc) {
+    // missing, or already reported
+  } else if (!doc->is_object()) {
+    Log::Error(shown + ": a template is a JSON object (one scene object with its children)");
+  } else {
+    m_loadingTemplates.push_back(key);
+    TemplateReader reader(*this, shown, file->stem().string());
+    tree = reader.Build(*doc);
+    m_loadingTemplates.pop_back();
   }
   // Stored either way: a broken template is reported once, not on every request.
   auto& slot = m_templates[key];

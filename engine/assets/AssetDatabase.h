@@ -16,6 +16,7 @@ namespace engine {
 
 class SceneObject;
 class AnimationClip;
+class AssetPrefetch;
 class AudioClip;  // defined by the audio layer; assets only hands the pointers through
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
@@ -47,7 +48,7 @@ enum class AssetKind : uint8_t {
 // files whose real location (after links) lies outside their root are refused with one logged
 // error. A missing asset is an empty result without a log line (callers log what they make of
 // it); a file that exists but can not be read or decoded is one logged error naming the file and
-// the problem, and an empty result. Main thread only.
+// the problem, and an empty result. Main thread only (a read-ahead's worker sees none of it).
 //
 // One database per Runtime: `AssetDatabase::Current()`.
 class AssetDatabase {
@@ -76,6 +77,24 @@ public:
   // The file an asset path names (kind's sub-root first, then the bare path), or nullopt.
   std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind);
   bool Exists(std::string_view path, AssetKind kind) { return Locate(path, kind).has_value(); }
+
+  // The file an asset path names among `roots`, whose canonical forms are given ("" for a root
+  // that does not exist); nullopt, with `refused` set, for a path refused. Touches no database:
+  // safe on any thread.
+  static std::optional<std::filesystem::path> FindFile(const std::vector<std::filesystem::path>& roots,
+                                                       const std::vector<std::filesystem::path>& canonicalRoots,
+                                                       std::string_view path, AssetKind kind,
+                                                       std::string* refused = nullptr);
+  // "Lv_5/sw_zhu" with variant "en" → "Lv_5/sw_zhu@en" (before the extension, if any).
+  static std::string VariantPath(std::string_view path, const std::string& variant);
+
+  // --- reading ahead --------------------------------------------------------------------------
+  // Starts reading the templates at `templatePaths`, the templates they include and every picture
+  // they may name on a worker thread, replacing what an earlier call started; returns at once.
+  // Loading them later takes what is ready (waiting for what is still being made) instead of
+  // reading and decoding on the spot. For a screen the player is about to open.
+  void Prefetch(const std::vector<std::string>& templatePaths);
+  AssetPrefetch* prefetch() { return m_prefetch.get(); }  // for tests; nullptr before a Prefetch
 
   // --- loaders --------------------------------------------------------------------------------
   // Cached by the file found: a second load returns the same sprite. With a picture variant set
@@ -132,6 +151,8 @@ private:
   std::vector<std::string> m_loadingTemplates;  // nesting stack, to refuse a template that includes itself
   int m_parseCount = 0;
   std::string m_pictureVariant;
+  // Last, so that it is destroyed first: its worker stops before the caches go.
+  std::unique_ptr<AssetPrefetch> m_prefetch;
 };
 
 }  // namespace engine

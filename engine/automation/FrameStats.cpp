@@ -8,16 +8,17 @@ namespace engine {
 FrameStats::FrameStats(Runtime& rt, const std::string& path) : m_runtime(rt), m_file(std::fopen(path.c_str(), "w")) {
   if (!m_file) return;
   std::fputs("frame,ms,quads,pixels\n", m_file);
+  m_starter.at = &m_start;
+  rt.AddSystem(&m_starter, /*first=*/true);
   rt.AddSystem(this);
 }
 
 FrameStats::~FrameStats() {
   if (!m_file) return;
+  m_runtime.RemoveSystem(&m_starter);
   m_runtime.RemoveSystem(this);
   std::fclose(m_file);
 }
-
-void FrameStats::OnInput() { m_start = std::chrono::steady_clock::now(); }
 
 void FrameStats::OnRender() {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();

@@ -113,8 +113,10 @@ SceneObject* Runtime::Find(const std::string& pathOrName) const {
 
 // --- frame -----------------------------------------------------------------------------------
 
-void Runtime::AddSystem(FrameSystem* s) {
-  if (std::find(m_systems.begin(), m_systems.end(), s) == m_systems.end()) m_systems.push_back(s);
+void Runtime::AddSystem(FrameSystem* s, bool first) {
+  if (std::find(m_systems.begin(), m_systems.end(), s) != m_systems.end()) return;
+  if (first) m_systems.insert(m_systems.begin(), s);
+  else m_systems.push_back(s);
 }
 
 void Runtime::RemoveSystem(FrameSystem* s) {

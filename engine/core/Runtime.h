@@ -91,7 +91,9 @@ public:
   //  frame);  7. render;  8. routines waiting for the end of the frame (they see what was drawn);
   //  9. deferred destruction, last, so every reference stays valid for the whole frame.
   void RunFrame(double realDelta);
-  void AddSystem(FrameSystem* s);
+  // A system runs its steps after those added before it; `first` puts it ahead of all of them
+  // instead (between frames only: a pass in progress walks the list by index).
+  void AddSystem(FrameSystem* s, bool first = false);
   void RemoveSystem(FrameSystem* s);
 
   Clock& clock() { return m_clock; }

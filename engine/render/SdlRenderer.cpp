@@ -149,7 +149,11 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     // ARGB8888 whatever the source: it is the layout of the target surfaces, and SDL's software
     // blitters have fast paths only for matching channel orders (RGBA sources onto an XRGB
     // screen take a generic per-pixel path several times slower).
-    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    // Streaming in the software renderer: locking one hands out the texture's own pixels, so the
+    // conversion below writes them in place, one pass over the picture instead of two.
+    const int access = m_kind == Kind::Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, access, s->w, s->h);
+    e.streaming = access == SDL_TEXTUREACCESS_STREAMING;
     if (!e.texture) {
       Log::Error(std::string("[ERROR] texture upload failed for '") + t.name() + "': " + SDL_GetError());
       m_textures.erase(t.id());
@@ -160,14 +164,21 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     e.width = s->w;
     e.height = s->h;
   }
-  const int pitch = s->w * 4;
-  m_upload.resize(static_cast<size_t>(pitch) * static_cast<size_t>(s->h));
   const bool lock = SDL_MUSTLOCK(s);
   if (lock) SDL_LockSurface(s);
-  const int converted = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
-                                          m_upload.data(), pitch);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (e.streaming && SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+    SDL_UnlockTexture(e.texture);
+  } else {
+    pitch = s->w * 4;
+    m_upload.resize(static_cast<size_t>(pitch) * static_cast<size_t>(s->h));
+    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, m_upload.data(),
+                          pitch) == 0)
+      SDL_UpdateTexture(e.texture, nullptr, m_upload.data(), pitch);
+  }
   if (lock) SDL_UnlockSurface(s);
-  if (converted == 0) SDL_UpdateTexture(e.texture, nullptr, m_upload.data(), pitch);
   e.version = t.version();
   return e.texture;
 }

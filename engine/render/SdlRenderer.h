@@ -98,6 +98,7 @@ private:
     uint32_t version = 0;
     int width = 0, height = 0;
     uint64_t lastUsed = 0;
+    bool streaming = false;  // written in place through a lock
   };
   bool CreateOffscreen(int width, int height);
   void DropTextures();

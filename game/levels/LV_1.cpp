@@ -40,8 +40,8 @@ void LV_1::Open() {
     // A garment back in the basket covers the remote again until the basket is emptied anew.
     if (m_curYiFu) StopTaps(d_ykq);
   });
-  if (!engine::PlayerPrefs::HasKey("lv1")) {
-    engine::PlayerPrefs::SetInt("lv1", 1);
+  if (GuideNode::OpensWithLevel(1)) {
+    engine::PlayerPrefs::SetInt(GuideNode::kShownKey, 1);
     // Written at once: the guide is shown on the very first opening only, even if the game does
     // not get to shut down cleanly afterwards.
     engine::PlayerPrefs::Save();

@@ -103,4 +103,6 @@ void MainSelectPanel::CurLevelItem(MainSelectItem* value) {
   curLevelItem = value;
   value->SelectItem(true);
   SetIcon();
+  // The first tap selects, the second opens: the time between is spent reading the level ahead.
+  FrameManager::PrefetchLevel(value->LevelData().id);
 }

@@ -65,6 +65,8 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
     BarrierData& barrier = data.GetBarrierData();
     barrier.UpUnlockLevel(level + 1);
     data.SetBarrierData(barrier);
+    // "Next" is on offer: the next level is read while the popup plays.
+    if (level + 1 <= barrier.maxLevel) FrameManager::PrefetchLevel(level + 1);
     if (LevelData* record = data.FindLevel(level)) {
       if (record->isPass) EXAnalysis::CustomEvent("解锁关卡 " + std::to_string(level));
       record->isPass = true;

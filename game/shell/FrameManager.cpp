@@ -10,6 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/base/GameController.h"
 #include "game/base/ResourcesManager.h"
+#include "game/data/UtilPath.h"
+#include "game/shell/GuideNode.h"
 #include "game/sdk/AdsManager.h"
 #include "game/ui/UIHooks.h"
 #include "game/ui/UIUtils.h"
@@ -79,6 +81,12 @@ Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const
   frame->Open();
   if (finishCallback) finishCallback();
   return frame;
+}
+
+void FrameManager::PrefetchLevel(int level) {
+  std::vector<std::string> templates{"Frames/Levels/" + UtilPath::frameLv + std::to_string(level), "Frames/MenuFrame"};
+  if (GuideNode::OpensWithLevel(level)) templates.emplace_back("nodes/GuideNode");
+  engine::AssetDatabase::Current().Prefetch(templates);
 }
 
 Frame* FrameManager::CreateFrame(const std::string& frameName, bool isLevel) {

@@ -40,6 +40,10 @@ public:
   // Loads "Frames/" (+ "Levels/" for a level) + framePath, makes it the frame on show and
   // destroys the previous one. Null (and the current frame stays) when there is no such frame.
   Frame* OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback = {});
+  // Starts reading the level's template and pictures, with those of the in-level HUD and of a
+  // popup that opens on arrival, on a worker, for a level the player is about to open: the
+  // opening frame then only builds them.
+  static void PrefetchLevel(int level);
   template <class T>
   T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {
     return dynamic_cast<T*>(OpenFrame(GetFrameType<T>(), isLevel, finishCallback));

@@ -1,0 +1,232 @@
+#include "engine/assets/AssetPrefetch.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/assets/AssetDatabase.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<Json> ReadJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return nullptr;
+  // Same reading as the database's: comments allowed; a broken file is left for it to report.
+  Json doc = Json::parse(ss.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (doc.is_discarded()) return nullptr;
+  return std::make_unique<Json>(std::move(doc));
+}
+
+// Every string among a component's fields may be a picture path; the ones that name no picture
+// file cost a failed look-up here, off the main thread, and nothing else.
+void CollectStrings(const Json& v, std::vector<std::string>& out) {
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (!s.empty() && s.front() != '#' && s.size() < 256) out.push_back(s);
+  } else if (v.is_array()) {
+    for (const Json& e : v) CollectStrings(e, out);
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it.key() != "type") CollectStrings(it.value(), out);
+  }
+}
+
+void CollectNode(const Json& node, std::vector<std::string>& templates, std::vector<std::string>& pictures, int depth) {
+  if (!node.is_object() || depth > 64) return;
+  if (auto it = node.find("template"); it != node.end() && it->is_string()) templates.push_back(it->get<std::string>());
+  if (auto it = node.find("components"); it != node.end()) CollectStrings(*it, pictures);
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (const Json& child : *it) CollectNode(child, templates, pictures, depth + 1);
+}
+
+}  // namespace
+
+AssetPrefetch::~AssetPrefetch() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+    ++m_generation;
+    m_pending.reset();
+  }
+  m_wake.notify_all();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot) {
+  auto job = std::make_unique<Job>();
+  job->templates = std::move(templates);
+  job->snapshot = std::move(snapshot);
+  {
+    std::lock_guard lock(m_mutex);
+    job->generation = ++m_generation;
+    m_items.clear();
+    // The templates are planned before the worker starts, so that asking for one right away
+    // waits for it rather than parsing it a second time.
+    for (const fs::path& t : job->templates)
+      if (!job->snapshot.cachedFiles.contains(t.string())) m_items.try_emplace(t.string());
+    m_pending = std::move(job);
+    // The decoders' one-time set-up is not safe to race with the main thread's first decode.
+    if (!m_worker.joinable()) {
+      IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+      m_worker = std::thread([this] { Run(); });
+    }
+  }
+  m_wake.notify_all();
+  m_ready.notify_all();  // a waiter of the replaced job gives up
+}
+
+void AssetPrefetch::Cancel() {
+  {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_pending.reset();
+    m_items.clear();
+  }
+  m_ready.notify_all();
+}
+
+void AssetPrefetch::Run() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [this] { return m_stop || m_pending; });
+    if (m_stop) return;
+    std::unique_ptr<Job> job = std::move(m_pending);
+    m_busy = true;
+    lock.unlock();
+    RunJob(*job);
+    job.reset();  // the snapshot's memory goes here, not under the lock
+    lock.lock();
+    m_busy = false;
+    m_ready.notify_all();
+  }
+}
+
+bool AssetPrefetch::Plan(uint64_t generation, const std::string& file, const Snapshot& snapshot) {
+  if (snapshot.cachedFiles.contains(file)) return false;
+  std::lock_guard lock(m_mutex);
+  if (generation != m_generation) return false;
+  return m_items.try_emplace(file).second;
+}
+
+void AssetPrefetch::Publish(uint64_t generation, const std::string& file, std::unique_ptr<Json> doc,
+                            std::shared_ptr<Texture> texture) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (generation != m_generation) return;  // replaced: the results are dropped outside the lock
+    auto it = m_items.find(file);
+    if (it == m_items.end()) return;
+    it->second.ready = true;
+    it->second.doc = std::move(doc);
+    it->second.texture = std::move(texture);
+  }
+  m_ready.notify_all();
+}
+
+void AssetPrefetch::RunJob(const Job& job) {
+  const uint64_t gen = job.generation;
+  const Snapshot& snap = job.snapshot;
+  auto current = [&] {
+    std::lock_guard lock(m_mutex);
+    return gen == m_generation && !m_stop;
+  };
+
+  // Templates first, breadth-first through what they include, each published as soon as its
+  // pictures are planned: the reader asks for a template before any picture it names.
+  std::vector<std::string> pictureFiles;
+  std::vector<fs::path> queue = job.templates;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (!current()) return;
+    const std::string key = queue[i].string();
+    if (snap.cachedFiles.contains(key)) continue;
+    std::unique_ptr<Json> doc = ReadJson(queue[i]);
+    std::vector<std::string> templates, strings;
+    if (doc) CollectNode(*doc, templates, strings, 0);
+    for (const std::string& t : templates) {
+      auto file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, t, AssetKind::Template);
+      if (file && Plan(gen, file->string(), snap)) queue.push_back(*file);
+    }
+    for (const std::string& s : strings) {
+      std::optional<fs::path> file;
+      if (!snap.pictureVariant.empty())
+        file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, AssetDatabase::VariantPath(s, snap.pictureVariant),
+                                       AssetKind::Sprite);
+      if (!file) file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, s, AssetKind::Sprite);
+      if (file && Plan(gen, file->string(), snap)) pictureFiles.push_back(file->string());
+    }
+    Publish(gen, key, std::move(doc), nullptr);
+  }
+
+  for (const std::string& file : pictureFiles) {
+    if (!current()) return;
+    std::shared_ptr<Texture> texture;
+    if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+      texture = std::make_shared<Texture>(surface, fs::path(file).stem().string());
+      if (!texture->surface()) texture.reset();
+      // The alpha scan is cached in the texture; done here it costs the drawing frame nothing.
+      else (void)texture->opaqueRect();
+    }
+    // A failed decode is published empty: the loader decodes it again and reports the problem.
+    Publish(gen, file, nullptr, std::move(texture));
+  }
+}
+
+AssetPrefetch::Item* AssetPrefetch::Wait(std::unique_lock<std::mutex>& lock, const std::string& file) {
+  const uint64_t gen = m_generation;
+  auto it = m_items.find(file);
+  if (it == m_items.end()) return nullptr;
+  m_ready.wait(lock, [&] {
+    if (gen != m_generation) return true;
+    it = m_items.find(file);
+    return it == m_items.end() || it->second.ready || !(m_busy || m_pending);
+  });
+  if (gen != m_generation || it == m_items.end() || !it->second.ready) return nullptr;
+  return &it->second;
+}
+
+std::unique_ptr<Json> AssetPrefetch::TakeTemplate(const std::string& file) {
+  std::unique_ptr<Json> doc;
+  std::unique_lock lock(m_mutex);
+  if (Item* item = Wait(lock, file)) {
+    doc = std::move(item->doc);
+    m_items.erase(file);
+  }
+  return doc;
+}
+
+std::shared_ptr<Texture> AssetPrefetch::TakePicture(const std::string& file) {
+  std::shared_ptr<Texture> texture;
+  std::unique_lock lock(m_mutex);
+  if (Item* item = Wait(lock, file)) {
+    texture = std::move(item->texture);
+    m_items.erase(file);
+  }
+  return texture;
+}
+
+size_t AssetPrefetch::pendingResults() {
+  std::lock_guard lock(m_mutex);
+  size_t n = 0;
+  for (auto& [file, item] : m_items) n += item.ready ? 1 : 0;
+  return n;
+}
+
+bool AssetPrefetch::idle() {
+  std::lock_guard lock(m_mutex);
+  return !m_busy && !m_pending;
+}
+
+void AssetPrefetch::WaitIdle() {
+  std::unique_lock lock(m_mutex);
+  m_ready.wait(lock, [this] { return !m_busy && !m_pending; });
+}
+
+}  // namespace engine
