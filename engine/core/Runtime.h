@@ -151,7 +151,8 @@ private:
   Runtime* m_previous = nullptr;
 };
 
-// Unity-style free functions.
+// Destruction as free functions on any object: deferred (Destroy) or at once (DestroyImmediate, for
+// tools and tests).
 void Destroy(Object* o);
 void DestroyImmediate(Object* o);
 
