@@ -77,7 +77,12 @@ void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot) {
     // The decoders' one-time set-up is not safe to race with the main thread's first decode.
     if (!m_worker.joinable()) {
       IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-      m_worker = std::thread([this] { Run(); });
+      m_worker = std::thread([this] {
+        Run();
+        // SDL keeps a thread's error text (a broken picture sets it) in storage that only its own
+        // threads free at their end; this one is not SDL's.
+        SDL_TLSCleanup();
+      });
     }
   }
   m_wake.notify_all();
