@@ -197,25 +197,19 @@ AssetPrefetch::Item* AssetPrefetch::Wait(std::unique_lock<std::mutex>& lock, con
   return &it->second;
 }
 
-std::unique_ptr<Json> AssetPrefetch::TakeTemplate(const std::string& file) {
-  std::unique_ptr<Json> doc;
+AssetPrefetch::Item AssetPrefetch::Take(const std::string& file) {
+  Item taken;
   std::unique_lock lock(m_mutex);
   if (Item* item = Wait(lock, file)) {
-    doc = std::move(item->doc);
+    taken = std::move(*item);
     m_items.erase(file);
   }
-  return doc;
+  return taken;
 }
 
-std::shared_ptr<Texture> AssetPrefetch::TakePicture(const std::string& file) {
-  std::shared_ptr<Texture> texture;
-  std::unique_lock lock(m_mutex);
-  if (Item* item = Wait(lock, file)) {
-    texture = std::move(item->texture);
-    m_items.erase(file);
-  }
-  return texture;
-}
+std::unique_ptr<Json> AssetPrefetch::TakeTemplate(const std::string& file) { return std::move(Take(file).doc); }
+
+std::shared_ptr<Texture> AssetPrefetch::TakePicture(const std::string& file) { return std::move(Take(file).texture); }
 
 size_t AssetPrefetch::pendingResults() {
   std::lock_guard lock(m_mutex);

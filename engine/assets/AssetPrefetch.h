@@ -73,6 +73,8 @@ private:
   bool Plan(uint64_t generation, const std::string& file, const Snapshot& snapshot);
   void Publish(uint64_t generation, const std::string& file, std::unique_ptr<Json> doc, std::shared_ptr<Texture> texture);
   Item* Wait(std::unique_lock<std::mutex>& lock, const std::string& file);
+  // The result for `file`, moved out (waited for as TakeTemplate says); empty when there is none.
+  Item Take(const std::string& file);
 
   std::mutex m_mutex;
   std::condition_variable m_wake;   // the worker: a job or the stop
