@@ -10,6 +10,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/render/SoftBlit.h"
 
 namespace engine {
 namespace {
@@ -121,8 +122,13 @@ int SdlRenderer::height() const {
 void SdlRenderer::Clear(Color c) {
   if (!m_renderer) return;
   // Clearing ignores the clip in SDL; the whole target is wiped whatever the clip says.
-  SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_RenderClear(m_renderer);
+  if (SDL_Surface* target = DirectTarget()) {
+    SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
+  } else {
+    SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(m_renderer);
+    FlushQueued();
+  }
   m_counters = {};
 }
 
@@ -130,7 +136,7 @@ void SdlRenderer::DropTextures() {
   for (auto& [id, e] : m_textures)
     if (e.texture) SDL_DestroyTexture(e.texture);
   m_textures.clear();
-  for (ScaledTexture& e : m_scaled) SDL_DestroyTexture(e.texture);
+  for (ScaledTexture& e : m_scaled) Free(e);
   m_scaled.clear();
   m_scaledBytes = 0;
 }
@@ -259,22 +265,51 @@ bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQua
 
 bool InUnitRange(float a) { return a >= -1e-4f && a <= 1 + 1e-4f; }
 
-// Multiplies the colour channels of an ARGB8888 surface by `tint`, rounding as SDL's colour
+// Multiplies the colour channels of an RGBA32 surface by `tint`, rounding as SDL's colour
 // modulation does, so a pre-tinted copy shows what the modulated one would.
 void Tint(SDL_Surface* s, SDL_Color tint) {
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    auto* row = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
     for (int x = 0; x < s->w; ++x) {
-      const Uint32 p = row[x];
-      const Uint32 r = ((p >> 16 & 0xFF) * tint.r) / 255, g = ((p >> 8 & 0xFF) * tint.g) / 255, b = ((p & 0xFF) * tint.b) / 255;
-      row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+      Uint8* p = row + x * 4;
+      p[0] = static_cast<Uint8>((p[0] * tint.r) / 255);
+      p[1] = static_cast<Uint8>((p[1] * tint.g) / 255);
+      p[2] = static_cast<Uint8>((p[2] * tint.b) / 255);
     }
   }
 }
 
+// Mirrors a 32-bit surface in place.
+void Mirror(SDL_Surface* s, int flip) {
+  auto row = [s](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch); };
+  if (flip & SDL_FLIP_HORIZONTAL)
+    for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+  if (flip & SDL_FLIP_VERTICAL)
+    for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+}
+
 }  // namespace
 
-bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& qd) {
+SDL_Surface* SdlRenderer::DirectTarget() {
+  if (m_kind != Kind::Software || !m_shortcuts || !m_renderer) return nullptr;
+  SDL_Surface* s = m_surface;
+  if (!s && m_window) {
+    if (!m_windowSurface) m_windowSurface = SDL_GetWindowSurface(m_window);
+    s = m_windowSurface;
+  }
+  // The loops write 0x..RRGGBB words.
+  if (!s || SDL_MUSTLOCK(s) ||
+      (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888))
+    return nullptr;
+  return s;
+}
+
+void SdlRenderer::FlushQueued() {
+  // Only where rectangles bypass SDL: elsewhere its queue keeps its own order.
+  if (m_kind == Kind::Software && m_shortcuts) SDL_RenderFlush(m_renderer);
+}
+
+bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   const AxisQuad& q = *static_cast<const AxisQuad*>(qd.quad);
   // Wholly outside the clip or the target: nothing to draw. (SDL would still stretch the whole
   // texture of a scaled copy before clipping it away: a scrolled-out list costs as much as a
@@ -287,12 +322,41 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
     cy1 = std::min(cy1, m_clip->y + m_clip->height);
   }
   if (q.dst.x >= cx1 || q.dst.y >= cy1 || q.dst.x + q.dst.w <= cx0 || q.dst.y + q.dst.h <= cy0) return true;
-  if (!tex) {
+  SDL_Surface* direct = DirectTarget();
+  // SDL's software renderer turns a rectangle into whole pixels by truncating each of x, y, w and
+  // h, then clips it to the clip rectangle; the direct paths place their pixels the same way.
+  auto place = [&](int w, int h, SDL_Rect& out, int& skipX, int& skipY) {
+    const SDL_Rect r{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), w, h};
+    PixelBox box{0, 0, direct->w, direct->h};
+    if (m_clipPixels) box = {std::max(box.x0, m_clipPixels->x0), std::max(box.y0, m_clipPixels->y0),
+                             std::min(box.x1, m_clipPixels->x1), std::min(box.y1, m_clipPixels->y1)};
+    const int x0 = std::max(r.x, box.x0), y0 = std::max(r.y, box.y0);
+    const int x1 = std::min(r.x + r.w, box.x1), y1 = std::min(r.y + r.h, box.y1);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    skipX = x0 - r.x;
+    skipY = y0 - r.y;
+    return out.w > 0 && out.h > 0;
+  };
+  auto targetAt = [&](const SDL_Rect& r) {
+    return static_cast<uint8_t*>(direct->pixels) + static_cast<ptrdiff_t>(r.y) * direct->pitch + r.x * 4;
+  };
+  if (!texture) {
+    if (direct) {
+      SDL_Rect r;
+      int sx, sy;
+      if (place(std::max(static_cast<int>(q.dst.w), 1), std::max(static_cast<int>(q.dst.h), 1), r, sx, sy)) {
+        if (q.color.a == 255) SDL_FillRect(direct, &r, SDL_MapRGB(direct->format, q.color.r, q.color.g, q.color.b));
+        else if (q.color.a > 0)
+          softblit::FillBlend(targetAt(r), direct->pitch, r.w, r.h, q.color.r, q.color.g, q.color.b, q.color.a);
+      }
+      return true;
+    }
     // Opaque plain colour needs no blending: a straight fill.
     SDL_SetRenderDrawBlendMode(m_renderer, q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
     SDL_RenderFillRectF(m_renderer, &q.dst);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    FlushQueued();
     return true;
   }
   // Texture coordinates beyond the texture (a wrapping scroll) stay with the triangle path.
@@ -314,27 +378,60 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const A
   // Tints always go this way, not only as a shortcut: SDL's software copy of a stretched picture
   // with a colour modulation drops the tint.
   const bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+  const SDL_Color white{255, 255, 255, 255};
   SDL_Color mod = q.color;
-  if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
-    if (SDL_Texture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : SDL_Color{255, 255, 255, 255})) {
-      tex = prepared;
-      src = {0, 0, dw, dh};
-      mod.r = mod.g = mod.b = 255;
-    }
   // An opaque, untinted picture at full alpha covers what lies under it: copied without blending
   // (a quarter of the cost on the software renderer, and the same pixels). The software
   // renderer's unblended copy ignores the colour modulation, so a tinted one still blends.
-  const bool cover = mod.a == 255 && mod.r == 255 && mod.g == 255 && mod.b == 255 && texture->opaque();
+  auto covers = [&] { return mod.a == 255 && mod.r == 255 && mod.g == 255 && mod.b == 255 && texture->opaque(); };
+  auto count = [&](bool cover) {
+    ++m_counters.quads;
+    const auto covered = static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
+                                               std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
+    m_counters.pixels += covered;
+    if (!cover) m_counters.blendedPixels += covered;
+  };
+  if (direct && dw > 0 && dh > 0) {
+    const SDL_Surface* from = texture->surface();
+    SDL_Rect part = src;
+    if (dw != src.w || dh != src.h || tinted || flip != SDL_FLIP_NONE) {
+      ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, flip);
+      from = prepared ? prepared->pixels : nullptr;
+      part = {0, 0, dw, dh};
+      mod.r = mod.g = mod.b = 255;
+    }
+    if (from && part.x >= 0 && part.y >= 0 && part.x + part.w <= from->w && part.y + part.h <= from->h) {
+      const bool cover = covers();
+      count(cover);
+      SDL_Rect r;
+      int skipX, skipY;
+      if (!place(part.w, part.h, r, skipX, skipY)) return true;
+      const uint8_t* pixels = static_cast<const uint8_t*>(from->pixels) +
+                              static_cast<ptrdiff_t>(part.y + skipY) * from->pitch + (part.x + skipX) * 4;
+      if (cover) softblit::CopyRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
+      else if (mod.a == 255) softblit::BlendRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
+      else softblit::BlendRgbaModulated(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h, mod.a);
+      return true;
+    }
+    mod = q.color;  // not drawn directly after all: SDL's way below
+  }
+  SDL_Texture* tex = Upload(*texture);
+  if (!tex) return true;  // a texture that cannot be shown is not drawn as a plain box
+  if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
+    if (ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, SDL_FLIP_NONE))
+      if (SDL_Texture* copy = UploadPrescaled(*prepared)) {
+        tex = copy;
+        src = {0, 0, dw, dh};
+        mod.r = mod.g = mod.b = 255;
+      }
+  const bool cover = covers();
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);
-  ++m_counters.quads;
-  const auto covered = static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
-                                             std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
-  m_counters.pixels += covered;
-  if (!cover) m_counters.blendedPixels += covered;
+  count(cover);
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  FlushQueued();  // before the texture's modulation is reset below
   // Vertex colours carry the tint on the triangle path; the texture's own modulation stays neutral.
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
@@ -346,8 +443,18 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
                                 int indexCount) {
   if (!m_renderer || m_clipEmpty || vertexCount <= 0 || indexCount < 3) return;
   if (m_shortcuts && texture && texture->transparent()) return;  // nothing of it would show
-  SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
-  if (texture && !tex) return;  // a texture that cannot be shown is not drawn as a plain box
+  if (texture && (!texture->surface() || texture->width() <= 0 || texture->height() <= 0)) return;
+  // Uploaded only when SDL draws it (triangles; the accelerated renderer); a texture that cannot
+  // be uploaded is not drawn as a plain box.
+  SDL_Texture* tex = nullptr;
+  bool uploadFailed = false;
+  auto uploaded = [&] {
+    if (texture && !tex && !uploadFailed) {
+      tex = Upload(*texture);
+      uploadFailed = !tex;
+    }
+    return tex;
+  };
   const Vector2 uvOffset = texture ? texture->uvOffset : Vector2{};
   m_vertices.resize(static_cast<size_t>(vertexCount));
   for (int i = 0; i < vertexCount; ++i) {
@@ -364,6 +471,10 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   m_pendingIndices.clear();
   auto flush = [&] {
     if (m_pendingIndices.empty()) return;
+    if (texture && !uploaded()) {
+      m_pendingIndices.clear();
+      return;
+    }
     if (tex) {
       // Area of the triangles, unclipped: near enough for seeing where a frame goes.
       double area = 0;
@@ -379,6 +490,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     }
     SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
                        static_cast<int>(m_pendingIndices.size()));
+    FlushQueued();
     m_pendingIndices.clear();
   };
   for (int i = 0; i < usable;) {
@@ -386,7 +498,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     if (i + 6 <= usable && MatchAxisQuad(m_vertices.data(), vertexCount, indices + i, quad)) {
       flush();
       AxisQuadData qd{&quad};
-      if (DrawAxisQuad(texture, tex, qd)) {
+      if (DrawAxisQuad(texture, qd)) {
         i += 6;
         continue;
       }
@@ -405,13 +517,14 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   flush();
 }
 
-SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint) {
+SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h,
+                                                   const SDL_Color& tint, int flip) {
   const uint32_t tintKey = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
-  const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h, tintKey};
+  const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h, tintKey, flip};
   for (ScaledTexture& e : m_scaled)
     if (e.key == key) {
       e.lastUsed = m_frame;
-      return e.texture;
+      return &e;
     }
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > kScaledBudget / 4) return nullptr;  // a giant: not worth keeping
@@ -419,36 +532,53 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w
   while (!m_scaled.empty() && m_scaledBytes + bytes > kScaledBudget) {
     auto oldest = std::min_element(m_scaled.begin(), m_scaled.end(),
                                    [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
-    m_scaledBytes -= oldest->bytes;
-    SDL_DestroyTexture(oldest->texture);
+    Free(*oldest);
     m_scaled.erase(oldest);
   }
   SDL_Surface* s = t.surface();
   if (!s) return nullptr;
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Texture* tex = nullptr;
-  if (part && out) {
+  const bool scale = src.w != w || src.h != h;
+  SDL_Surface* part = scale ? SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool made = false;
+  if (out && (part || !scale)) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     SDL_Rect from = src;
-    const bool scale = src.w != w || src.h != h;
-    if (SDL_BlitSurface(s, &from, scale ? part : out, nullptr) == 0 &&
-        (!scale || SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0)) {
-      if (tintKey != 0xFFFFFFu) Tint(out, tint);
-      tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-      if (tex) {
-        SDL_UpdateTexture(tex, nullptr, out->pixels, out->pitch);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      }
-    }
+    made = SDL_BlitSurface(s, &from, scale ? part : out, nullptr) == 0 &&
+           (!scale || SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    if (made && tintKey != 0xFFFFFFu) Tint(out, tint);
+    if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
   }
   if (part) SDL_FreeSurface(part);
-  if (out) SDL_FreeSurface(out);
-  if (!tex) return nullptr;
-  m_scaled.push_back({key, tex, bytes, m_frame});
+  if (!made) {
+    if (out) SDL_FreeSurface(out);
+    return nullptr;
+  }
+  m_scaled.push_back({key, out, nullptr, bytes, m_frame});
   m_scaledBytes += bytes;
-  return tex;
+  return &m_scaled.back();
+}
+
+SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
+  if (e.texture) return e.texture;
+  // ARGB8888 for SDL's fast blending paths, as Upload does.
+  e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.pixels->w, e.pixels->h);
+  if (!e.texture) return nullptr;
+  std::vector<uint8_t> argb(static_cast<size_t>(e.pixels->w) * static_cast<size_t>(e.pixels->h) * 4);
+  SDL_ConvertPixels(e.pixels->w, e.pixels->h, SDL_PIXELFORMAT_RGBA32, e.pixels->pixels, e.pixels->pitch,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), e.pixels->w * 4);
+  SDL_UpdateTexture(e.texture, nullptr, argb.data(), e.pixels->w * 4);
+  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  return e.texture;
+}
+
+void SdlRenderer::Free(ScaledTexture& e) {
+  m_scaledBytes -= e.bytes;
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.pixels) SDL_FreeSurface(e.pixels);
+  e.texture = nullptr;
+  e.pixels = nullptr;
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> screenRect) {
@@ -458,6 +588,7 @@ void SdlRenderer::SetClip(std::optional<Rect> screenRect) {
 
 void SdlRenderer::ApplyClip() {
   m_clipEmpty = false;
+  m_clipPixels.reset();
   if (!m_renderer) return;
   if (!m_clip) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -475,11 +606,13 @@ void SdlRenderer::ApplyClip() {
   }
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderSetClipRect(m_renderer, &r);
+  m_clipPixels = PixelBox{x0, y0, x1, y1};
 }
 
 void SdlRenderer::Present() {
   if (!m_renderer) return;
   SDL_RenderPresent(m_renderer);
+  m_windowSurface = nullptr;
   ++m_frame;
   // Uploads of pictures that are gone (a level that was left) are given back at once.
   for (const uint64_t id : Texture::TakeFreedIds()) {
@@ -487,18 +620,16 @@ void SdlRenderer::Present() {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       m_textures.erase(it);
     }
-    std::erase_if(m_scaled, [this, id](const ScaledTexture& e) {
+    std::erase_if(m_scaled, [this, id](ScaledTexture& e) {
       if (e.key.id != id) return false;
-      m_scaledBytes -= e.bytes;
-      SDL_DestroyTexture(e.texture);
+      Free(e);
       return true;
     });
   }
   if (m_frame % kSweepEvery != 0) return;
-  std::erase_if(m_scaled, [this](const ScaledTexture& e) {
+  std::erase_if(m_scaled, [this](ScaledTexture& e) {
     if (m_frame - e.lastUsed <= kKeepUnused) return false;
-    m_scaledBytes -= e.bytes;
-    SDL_DestroyTexture(e.texture);
+    Free(e);
     return true;
   });
   for (auto it = m_textures.begin(); it != m_textures.end();) {

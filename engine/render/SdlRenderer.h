@@ -28,6 +28,12 @@ namespace engine {
 // mapping — nearly every UI quad) are drawn with SDL's rectangle fill and copy, which the software
 // renderer does many times faster than rasterising triangles; everything else is geometry.
 //
+// The software renderer's rectangles do not go through SDL at all: they are copied and blended
+// straight from the Texture's own pixels onto the target surface (window or off-screen) by the
+// loops in SoftBlit.h, which round as SDL's blitters do, so a texture drawn only that way is never
+// uploaded. What SDL still draws (triangles, the accelerated renderer, the reference way with the
+// shortcuts off) is flushed at once, so that both kinds of drawing land in order.
+//
 // Textures are uploaded on first use and kept per Texture id; a changed `version` re-uploads.
 // Entries of textures not drawn for a while are released at Present (a Texture's death is not
 // announced to the renderer, and ids are never reused, so a stale entry can only waste memory).
@@ -107,11 +113,18 @@ private:
   struct AxisQuadData {
     const void* quad;  // the .cpp's AxisQuad
   };
-  // Draws a matched rectangle with SDL's rectangle paths; false leaves it to the triangle path.
-  bool DrawAxisQuad(const Texture* texture, SDL_Texture* tex, const AxisQuadData& quad);
-  // A copy of the texture's `src` pixels stretched to w × h and multiplied by `tint` (white: none),
-  // kept while it is drawn at that size and tint.
-  SDL_Texture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint);
+  // Draws a matched rectangle with the rectangle paths; false leaves it to the triangle path.
+  bool DrawAxisQuad(const Texture* texture, const AxisQuadData& quad);
+  // The surface that rectangles are drawn into directly, or nullptr where SDL draws them (the
+  // accelerated renderer, the shortcuts off, a target layout the loops do not know).
+  SDL_Surface* DirectTarget();
+  // Whether SDL may hold drawing in its command queue that has not reached the target yet.
+  void FlushQueued();
+  struct ScaledTexture;
+  // A copy of the texture's `src` pixels stretched to w × h, multiplied by `tint` (white: none)
+  // and mirrored by `flip` (SDL_RendererFlip bits), kept while it is drawn so.
+  ScaledTexture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint, int flip);
+  SDL_Texture* UploadPrescaled(ScaledTexture& e);
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned, off-screen only
@@ -120,6 +133,11 @@ private:
   std::string m_error;
   std::optional<Rect> m_clip;
   bool m_clipEmpty = false;  // a clip with no area: nothing is drawn
+  struct PixelBox {
+    int x0, y0, x1, y1;  // x1, y1 exclusive
+  };
+  std::optional<PixelBox> m_clipPixels;  // the clip as the whole target pixels SDL would keep
+  SDL_Surface* m_windowSurface = nullptr;  // fetched once per frame; the window may resize between
   std::unordered_map<uint64_t, CachedTexture> m_textures;
   std::vector<SDL_Vertex> m_vertices;  // reused between draws: no allocation in steady state
   std::vector<int> m_pendingIndices;
@@ -129,14 +147,17 @@ private:
     uint32_t version;
     int sx, sy, sw, sh, w, h;
     uint32_t tint;  // 0xRRGGBB multiplied into the copy
+    int flip;
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledTexture {
     ScaledKey key;
-    SDL_Texture* texture;
+    SDL_Surface* pixels;   // RGBA32, like a Texture's
+    SDL_Texture* texture;  // uploaded only for SDL to draw it; may be null
     size_t bytes;
     uint64_t lastUsed;
   };
+  void Free(ScaledTexture& e);
   std::vector<ScaledTexture> m_scaled;
   size_t m_scaledBytes = 0;
   uint64_t m_frame = 0;

@@ -65,6 +65,7 @@ TEST_F(SdlRendererTest, ClearsAndBlendsPlainColour) {
 }
 
 TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
+  renderer.SetShortcuts(false);  // SDL draws the rectangles, from uploads
   auto tex = Texture::Create(4, 4, Color::white());
   renderer.Clear(Color::black());
   Quad(tex.get(), 0, 0, 20, 20, {0, 1, 0, 1});  // white texture × green vertices
@@ -97,7 +98,30 @@ TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
   EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(SdlRendererTest, RectanglesAreDrawnFromTheTexturesOwnPixelsAndOnlyTrianglesUpload) {
+  auto tex = Texture::Create(4, 4, Color{1, 0, 0, 1});
+  renderer.Clear(Color::black());
+  Quad(tex.get(), 0, 0, 20, 20, Color::white());
+  EXPECT_EQ(At(10, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+  // With nothing uploaded there is nothing to go stale: an edit shows at once.
+  SDL_Surface* surf = tex->surface();
+  SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 255, 0, 255));
+  Quad(tex.get(), 20, 0, 24, 4, Color::white());  // unscaled
+  EXPECT_EQ(At(22, 2), (Rgba{0, 255, 0, 255}));
+  // A rotated quad is SDL's to rasterise, and lands over what was drawn before it.
+  const Vertex v[4] = {{{30, 2}, Color::white(), {0, 0}}, {{38, 10}, Color::white(), {1, 0}},
+                       {{30, 18}, Color::white(), {1, 1}}, {{22, 10}, Color::white(), {0, 1}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
+  EXPECT_EQ(renderer.cachedTextureCount(), 1u);
+  EXPECT_EQ(At(30, 10), (Rgba{0, 255, 0, 255}));
+  Quad(nullptr, 28, 8, 32, 12, Color{0, 0, 1, 1});
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(SdlRendererTest, UnusedTexturesLeaveTheCache) {
+  renderer.SetShortcuts(false);
   {
     auto tex = Texture::Create(2, 2, Color::white());
     Quad(tex.get(), 0, 0, 4, 4, Color::white());
