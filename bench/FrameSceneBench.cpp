@@ -45,7 +45,7 @@ public:
     fs::remove_all(m_dataDir);
     fs::create_directories(m_dataDir / "config");
     std::ofstream(m_dataDir / "config" / "Set.json")
-        << R"({"maxLevel":29,"unlockLevel":)" << std::max(1, openLevels) << R"(,"unlock1":false,"unlock2":false})";
+        << R"({"maxLevel":29,"unlockLevel":)" << std::max(1, openLevels) << R"(,"unlock1":true,"unlock2":true})";  // every tile shows, the thirtieth too
     engine::Application::SetPersistentDataPath(m_dataDir.string());
     engine::RecordingAudioBackend::InstallNew();
     engine::CreateStage(m_runtime);

@@ -471,11 +471,12 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   m_pendingIndices.clear();
   auto flush = [&] {
     if (m_pendingIndices.empty()) return;
-    if (texture && !uploaded()) {
+    const bool direct = texture && DrawTrianglesDirect(*texture);
+    if (!direct && texture && !uploaded()) {
       m_pendingIndices.clear();
       return;
     }
-    if (tex) {
+    if (texture) {
       // Area of the triangles, unclipped: near enough for seeing where a frame goes.
       double area = 0;
       for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3) {
@@ -488,9 +489,17 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       m_counters.pixels += static_cast<uint64_t>(area);
       m_counters.blendedPixels += static_cast<uint64_t>(area);
     }
-    SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
-                       static_cast<int>(m_pendingIndices.size()));
-    FlushQueued();
+    if (!direct && m_kind == Kind::Software) {
+      // One triangle per call: SDL's software renderer takes two triangles of one call that span
+      // an axis-aligned box for a rectangle copy, ignoring a quarter turn of their texture
+      // coordinates (a clock hand at three o'clock came out as a squashed upright hand).
+      for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3)
+        SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data() + t, 3);
+      FlushQueued();
+    } else if (!direct) {
+      SDL_RenderGeometry(m_renderer, tex, m_vertices.data(), vertexCount, m_pendingIndices.data(),
+                         static_cast<int>(m_pendingIndices.size()));
+    }
     m_pendingIndices.clear();
   };
   for (int i = 0; i < usable;) {
@@ -515,6 +524,42 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     i += 3;
   }
   flush();
+}
+
+bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
+  SDL_Surface* target = DirectTarget();
+  const SDL_Surface* from = texture.surface();
+  if (!target || !from) return false;
+  // One colour per triangle, as SDL's uniform case; shaded triangles stay with SDL.
+  auto same = [](const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3) {
+    const SDL_Color& c = m_vertices[static_cast<size_t>(m_pendingIndices[t])].color;
+    if (!same(c, m_vertices[static_cast<size_t>(m_pendingIndices[t + 1])].color) ||
+        !same(c, m_vertices[static_cast<size_t>(m_pendingIndices[t + 2])].color))
+      return false;
+  }
+  int clip[4] = {0, 0, target->w, target->h};
+  if (m_clipPixels) {
+    clip[0] = std::max(clip[0], m_clipPixels->x0);
+    clip[1] = std::max(clip[1], m_clipPixels->y0);
+    clip[2] = std::min(clip[2], m_clipPixels->x1);
+    clip[3] = std::min(clip[3], m_clipPixels->y1);
+  }
+  const float texW = static_cast<float>(texture.width()), texH = static_cast<float>(texture.height());
+  for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3) {
+    softblit::TrianglePoint uv[3], dst[3];
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Vertex& v = m_vertices[static_cast<size_t>(m_pendingIndices[t + static_cast<size_t>(k)])];
+      // Truncated as SDL's software renderer queues a triangle.
+      dst[k] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y)};
+      uv[k] = {static_cast<int>(v.tex_coord.x * texW), static_cast<int>(v.tex_coord.y * texH)};
+    }
+    const SDL_Color& c = m_vertices[static_cast<size_t>(m_pendingIndices[t])].color;
+    const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+    softblit::BlendTriangle(static_cast<const uint8_t*>(from->pixels), from->pitch, from->w, from->h, uv, dst,
+                            static_cast<uint8_t*>(target->pixels), target->pitch, clip, rgba);
+  }
+  return true;
 }
 
 SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h,

@@ -118,6 +118,8 @@ private:
   // The surface that rectangles are drawn into directly, or nullptr where SDL draws them (the
   // accelerated renderer, the shortcuts off, a target layout the loops do not know).
   SDL_Surface* DirectTarget();
+  // Draws the pending triangles of `texture` onto the direct target; false leaves them to SDL.
+  bool DrawTrianglesDirect(const Texture& texture);
   // Whether SDL may hold drawing in its command queue that has not reached the target yet.
   void FlushQueued();
   struct ScaledTexture;

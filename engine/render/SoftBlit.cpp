@@ -1,5 +1,7 @@
 #include "engine/render/SoftBlit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -167,6 +169,191 @@ void FillBlend(uint8_t* dst, int dstPitch, int w, int h, uint8_t r, uint8_t g, u
     }
 #endif
     for (; x < w; ++x) Store(dst + x * 4, MixPremultiplied(colour, a, Load(dst + x * 4)));
+  }
+}
+
+namespace {
+
+// Positions carry one bit of fraction, so that sampling starts at the middle of a pixel.
+constexpr int kFixedBits = 1;
+
+int64_t Cross(const TrianglePoint& a, const TrianglePoint& b, int64_t cx, int64_t cy) {
+  return static_cast<int64_t>(b.x - a.x) * (cy - a.y) - static_cast<int64_t>(b.y - a.y) * (cx - a.x);
+}
+
+bool IsTopLeft(const TrianglePoint& a, const TrianglePoint& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// n / d rounded towards zero, kept up to date as n grows by a fixed step: a quotient and a
+// remainder in [0, d) stand in for the division at every pixel.
+class SteppedQuotient {
+public:
+  SteppedQuotient(int64_t n, int64_t step, int64_t d) : m_d(d) {
+    Split(n, m_q, m_r);
+    Split(step, m_stepQ, m_stepR);
+  }
+  int64_t value() const { return m_q + (m_q < 0 && m_r != 0 ? 1 : 0); }
+  void Step() {
+    m_q += m_stepQ;
+    m_r += m_stepR;
+    if (m_r >= m_d) {
+      m_r -= m_d;
+      ++m_q;
+    }
+  }
+
+private:
+  void Split(int64_t n, int64_t& q, int64_t& r) const {
+    q = n / m_d;
+    r = n % m_d;
+    if (r < 0) {
+      r += m_d;
+      --q;
+    }
+  }
+  int64_t m_d, m_q = 0, m_r = 0, m_stepQ = 0, m_stepR = 0;
+};
+
+// One texel (RGBA32 word) multiplied by the triangle's colour and blended onto a target pixel,
+// rounded as SDL's generic blitter.
+inline void Shade(uint8_t* p, uint32_t texel, uint32_t modR, uint32_t modG, uint32_t modB, uint32_t modA) {
+  uint32_t a = texel >> 24;
+  const bool plain = (modR & modG & modB & modA) == 255;
+  if (a == 255 && plain) {  // the solid body of the picture
+    Store(p, SwapRB(texel));
+    return;
+  }
+  uint32_t r = texel & 0xFF, g = texel >> 8 & 0xFF, b = texel >> 16 & 0xFF;
+  if (!plain) {
+    r = r * modR / 255;
+    g = g * modG / 255;
+    b = b * modB / 255;
+    a = a * modA / 255;
+  }
+  if (a == 0) return;  // the sum below would leave the pixel as it is
+  if (a < 255) {
+    r = r * a / 255 + (255 - a) * p[2] / 255;
+    g = g * a / 255 + (255 - a) * p[1] / 255;
+    b = b * a / 255 + (255 - a) * p[0] / 255;
+  }
+  p[0] = static_cast<uint8_t>(b);
+  p[1] = static_cast<uint8_t>(g);
+  p[2] = static_cast<uint8_t>(r);
+}
+
+}  // namespace
+
+void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const TrianglePoint uvIn[3],
+                   const TrianglePoint dstIn[3], uint8_t* target, int targetPitch, const int clip[4], const uint8_t rgba[4]) {
+  TrianglePoint d[3], s[3];
+  for (int i = 0; i < 3; ++i) {
+    d[i] = {dstIn[i].x * (1 << kFixedBits), dstIn[i].y * (1 << kFixedBits)};
+    s[i] = uvIn[i];
+  }
+  int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0) return;
+  // The bounding box in whole pixels, clipped.
+  const int minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+  const int minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+  int bx0 = minX >> kFixedBits, by0 = minY >> kFixedBits;
+  int bx1 = bx0 + ((maxX - minX) >> kFixedBits), by1 = by0 + ((maxY - minY) >> kFixedBits);
+  bx0 = std::max(bx0, clip[0]);
+  by0 = std::max(by0, clip[1]);
+  bx1 = std::min(bx1, clip[2]);
+  by1 = std::min(by1, clip[3]);
+  if (bx1 <= bx0 || by1 <= by0) return;
+  // Interpolation reaches the largest texel coordinate itself, so that one is pulled in by one.
+  {
+    const int sMaxX = std::max({s[0].x, s[1].x, s[2].x}), sMinX = std::min({s[0].x, s[1].x, s[2].x});
+    const int sMaxY = std::max({s[0].y, s[1].y, s[2].y}), sMinY = std::min({s[0].y, s[1].y, s[2].y});
+    for (TrianglePoint& p : s) {
+      if (sMaxX > sMinX && p.x == sMaxX) --p.x;
+      if (sMaxY > sMinY && p.y == sMaxY) --p.y;
+    }
+  }
+  const bool clockwise = area > 0;
+  const int64_t sign = clockwise ? 1 : -1;
+  area = area < 0 ? -area : area;
+  const int64_t step = 1 << kFixedBits;
+  // Edge functions and their steps per pixel in x and y.
+  const int64_t e0x = sign * (d[1].y - d[2].y) * step, e1x = sign * (d[2].y - d[0].y) * step;
+  const int64_t e2x = sign * (d[0].y - d[1].y) * step;
+  const int64_t e0y = sign * (d[2].x - d[1].x) * step, e1y = sign * (d[0].x - d[2].x) * step;
+  const int64_t e2y = sign * (d[1].x - d[0].x) * step;
+  const int64_t px = (static_cast<int64_t>(bx0) << kFixedBits) + step / 2;
+  const int64_t py = (static_cast<int64_t>(by0) << kFixedBits) + step / 2;
+  int64_t w0Row = sign * Cross(d[1], d[2], px, py), w1Row = sign * Cross(d[2], d[0], px, py);
+  int64_t w2Row = sign * Cross(d[0], d[1], px, py);
+  const int64_t bias0 = IsTopLeft(d[1], d[2], clockwise) ? 0 : -1;
+  const int64_t bias1 = IsTopLeft(d[2], d[0], clockwise) ? 0 : -1;
+  const int64_t bias2 = IsTopLeft(d[0], d[1], clockwise) ? 0 : -1;
+  const int64_t u20 = s[0].x - s[2].x, u21 = s[1].x - s[2].x, v20 = s[0].y - s[2].y, v21 = s[1].y - s[2].y;
+  const int64_t uBase = static_cast<int64_t>(s[2].x) * area, vBase = static_cast<int64_t>(s[2].y) * area;
+  const uint32_t modR = rgba[0], modG = rgba[1], modB = rgba[2], modA = rgba[3];
+  const int64_t width = bx1 - bx0;
+  const int64_t uStep = e0x * u20 + e1x * u21, vStep = e0x * v20 + e1x * v21;
+  for (int y = by0; y < by1; ++y, w0Row += e0y, w1Row += e1y, w2Row += e2y) {
+    // The run of pixels inside all three edges, worked out per row rather than tested per pixel.
+    int64_t first = 0, last = width - 1;
+    auto limit = [&](int64_t w, int64_t bias, int64_t ex) {
+      const int64_t base = w + bias;  // inside where base + t·ex >= 0
+      if (ex > 0) first = std::max(first, base >= 0 ? 0 : (-base + ex - 1) / ex);
+      else if (ex < 0) last = std::min(last, base < 0 ? -1 : base / -ex);
+      else if (base < 0) last = -1;
+    };
+    limit(w0Row, bias0, e0x);
+    limit(w1Row, bias1, e1x);
+    limit(w2Row, bias2, e2x);
+    if (first > last) continue;
+    const int64_t w0 = w0Row + first * e0x, w1 = w1Row + first * e1x;
+    const int64_t nu = w0 * u20 + w1 * u21 + uBase, nv = w0 * v20 + w1 * v21 + vBase;
+    uint8_t* p = target + static_cast<ptrdiff_t>(y) * targetPitch + (bx0 + first) * 4;  // B, G, R, X
+    const int64_t run = last - first;
+    // The texel coordinates move linearly along the run: when both ends lie inside the picture,
+    // so does every pixel between, and neither clamping nor rounding towards zero is needed.
+    auto inside = [&](int64_t n, int64_t size) { return n >= 0 && n / area < size; };
+    if (area < (int64_t{1} << 29) && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
+        inside(nv + run * vStep, srcH)) {
+      const auto a32 = static_cast<int32_t>(area);
+      int32_t uq = static_cast<int32_t>(nu / area), ur = static_cast<int32_t>(nu % area);
+      int32_t vq = static_cast<int32_t>(nv / area), vr = static_cast<int32_t>(nv % area);
+      int64_t q, r;
+      auto split = [&](int64_t n) {
+        q = n / area;
+        r = n % area;
+        if (r < 0) {
+          r += area;
+          --q;
+        }
+      };
+      split(uStep);
+      const auto usq = static_cast<int32_t>(q), usr = static_cast<int32_t>(r);
+      split(vStep);
+      const auto vsq = static_cast<int32_t>(q), vsr = static_cast<int32_t>(r);
+      for (int64_t t = 0; t <= run; ++t, p += 4) {
+        Shade(p, Load(src + static_cast<ptrdiff_t>(vq) * srcPitch + uq * 4), modR, modG, modB, modA);
+        uq += usq;
+        ur += usr;
+        if (ur >= a32) {
+          ur -= a32;
+          ++uq;
+        }
+        vq += vsq;
+        vr += vsr;
+        if (vr >= a32) {
+          vr -= a32;
+          ++vq;
+        }
+      }
+      continue;
+    }
+    SteppedQuotient u(nu, uStep, area), v(nv, vStep, area);
+    for (int64_t t = 0; t <= run; ++t, p += 4, u.Step(), v.Step()) {
+      const int64_t tx = std::clamp<int64_t>(u.value(), 0, srcW - 1), ty = std::clamp<int64_t>(v.value(), 0, srcH - 1);
+      Shade(p, Load(src + ty * srcPitch + tx * 4), modR, modG, modB, modA);
+    }
   }
 }
 

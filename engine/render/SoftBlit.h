@@ -25,4 +25,15 @@ void BlendRgbaModulated(const uint8_t* src, int srcPitch, uint8_t* dst, int dstP
 // c·a / 255 + d·(255 − a) / 255.
 void FillBlend(uint8_t* dst, int dstPitch, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// One textured triangle blended onto the target, rasterised and sampled exactly as SDL's software
+// renderer does it (nearest texel, top-left fill rule, positions truncated to whole pixels) with
+// one colour `rgba` multiplying every texel, but without its two 64-bit divisions per pixel.
+// `dst` are the corners in target pixels, `uv` in texels (the texture coordinate times the size);
+// `clip` is the part of the target that may change (x0, y0, x1, y1; x1, y1 exclusive).
+struct TrianglePoint {
+  int x, y;
+};
+void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const TrianglePoint uv[3],
+                   const TrianglePoint dst[3], uint8_t* target, int targetPitch, const int clip[4], const uint8_t rgba[4]);
+
 }  // namespace engine::softblit

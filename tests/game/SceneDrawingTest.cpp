@@ -84,6 +84,6 @@ TEST_P(LevelDrawing, LooksTheSame) {
   ExpectSame(*lw.world);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelDrawing, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelDrawing, ::testing::Range(1, 31));
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(SdlRendererTest, TexturesAreModulatedCachedAndReuploadedOnChange) {
   EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
 }
 
-TEST_F(SdlRendererTest, RectanglesAreDrawnFromTheTexturesOwnPixelsAndOnlyTrianglesUpload) {
+TEST_F(SdlRendererTest, PicturesAreDrawnFromTheTexturesOwnPixelsWithoutUploads) {
   auto tex = Texture::Create(4, 4, Color{1, 0, 0, 1});
   renderer.Clear(Color::black());
   Quad(tex.get(), 0, 0, 20, 20, Color::white());
@@ -109,10 +109,17 @@ TEST_F(SdlRendererTest, RectanglesAreDrawnFromTheTexturesOwnPixelsAndOnlyTriangl
   SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 255, 0, 255));
   Quad(tex.get(), 20, 0, 24, 4, Color::white());  // unscaled
   EXPECT_EQ(At(22, 2), (Rgba{0, 255, 0, 255}));
-  // A rotated quad is SDL's to rasterise, and lands over what was drawn before it.
+  // A turned one too; plain colour lands over it in order.
   const Vertex v[4] = {{{30, 2}, Color::white(), {0, 0}}, {{38, 10}, Color::white(), {1, 0}},
                        {{30, 18}, Color::white(), {1, 1}}, {{22, 10}, Color::white(), {0, 1}}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
+  renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
+  EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+  EXPECT_EQ(At(30, 10), (Rgba{0, 255, 0, 255}));
+  Quad(nullptr, 28, 8, 32, 12, Color{0, 0, 1, 1});
+  EXPECT_EQ(At(30, 10), (Rgba{0, 0, 255, 255}));
+  // The long way, SDL draws from an upload, in the same order.
+  renderer.SetShortcuts(false);
   renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
   EXPECT_EQ(renderer.cachedTextureCount(), 1u);
   EXPECT_EQ(At(30, 10), (Rgba{0, 255, 0, 255}));

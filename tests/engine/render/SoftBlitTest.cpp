@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -109,5 +110,98 @@ INSTANTIATE_TEST_SUITE_P(Ops, SoftBlitTest,
                                            Case{"fade_out", Op::Fade, 0}, Case{"fill_half", Op::Fill, 128},
                                            Case{"fill_most", Op::Fill, 235}, Case{"fill_faint", Op::Fill, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Rotated pictures: two triangles of a quad turned by `degrees` about (cx, cy), both windings,
+// partly off the target, with and without a colour and a fade, rasterised by SDL and by ours.
+struct TriangleCase {
+  const char* name;
+  float degrees, cx, cy, half;
+  SDL_Color colour;
+  bool reversed;  // the other winding
+};
+
+class SoftTriangleTest : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(SoftTriangleTest, RasterisesAndSamplesAsSdlDoes) {
+  const TriangleCase c = GetParam();
+  constexpr int kTw = 23, kTh = 17, kSize = 64;
+  std::vector<uint8_t> pic(static_cast<size_t>(kTw) * kTh * 4);
+  std::mt19937 rng(11);
+  for (size_t i = 0; i < pic.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) pic[i + k] = static_cast<uint8_t>(rng());
+    pic[i + 3] = static_cast<uint8_t>(rng() % 3 == 0 ? 255 : rng());
+  }
+  SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* ourTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
+  std::vector<uint32_t> background(kSize * kSize);
+  for (int i = 0; i < kSize * kSize; ++i) {
+    background[static_cast<size_t>(i)] = rng() & 0xFFFFFFu;
+    static_cast<uint32_t*>(sdlTarget->pixels)[i] = background[static_cast<size_t>(i)];
+    static_cast<uint32_t*>(ourTarget->pixels)[i] = background[static_cast<size_t>(i)];
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlTarget);
+  std::vector<uint8_t> argb(pic.size());
+  SDL_ConvertPixels(kTw, kTh, SDL_PIXELFORMAT_RGBA32, pic.data(), kTw * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), kTw * 4);
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTw, kTh);
+  SDL_UpdateTexture(tex, nullptr, argb.data(), kTw * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+
+  const float r = c.degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, tc[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = corner[i][0] * c.half, y = corner[i][1] * c.half * 0.8f;
+    v[i].position = {c.cx + x * cs - y * sn, c.cy + x * sn + y * cs};
+    v[i].color = c.colour;
+    v[i].tex_coord = {tc[i][0], tc[i][1]};
+  }
+  const int forward[6] = {0, 1, 2, 2, 3, 0}, backward[6] = {0, 2, 1, 0, 3, 2};
+  const int* idx = c.reversed ? backward : forward;
+  ASSERT_EQ(SDL_RenderGeometry(renderer, tex, v, 4, idx, 6), 0) << SDL_GetError();
+  SDL_RenderFlush(renderer);
+
+  const int clip[4] = {0, 0, kSize, kSize};
+  const uint8_t rgba[4] = {c.colour.r, c.colour.g, c.colour.b, c.colour.a};
+  for (int t = 0; t < 6; t += 3) {
+    engine::softblit::TrianglePoint uv[3], dst[3];
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Vertex& p = v[idx[t + k]];
+      dst[k] = {static_cast<int>(p.position.x), static_cast<int>(p.position.y)};
+      uv[k] = {static_cast<int>(p.tex_coord.x * kTw), static_cast<int>(p.tex_coord.y * kTh)};
+    }
+    engine::softblit::BlendTriangle(pic.data(), kTw * 4, kTw, kTh, uv, dst, static_cast<uint8_t*>(ourTarget->pixels),
+                                    ourTarget->pitch, clip, rgba);
+  }
+  int worst = 0;
+  long changedBySdl = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize * 4; ++x) {
+      if (x % 4 == 3) continue;
+      const int a = static_cast<uint8_t*>(sdlTarget->pixels)[y * sdlTarget->pitch + x];
+      const int b = static_cast<uint8_t*>(ourTarget->pixels)[y * ourTarget->pitch + x];
+      worst = std::max(worst, std::abs(a - b));
+    }
+  for (int i = 0; i < kSize * kSize; ++i)
+    changedBySdl += (static_cast<uint32_t*>(sdlTarget->pixels)[i] & 0xFFFFFFu) != background[static_cast<size_t>(i)];
+  EXPECT_EQ(worst, 0);
+  EXPECT_GT(changedBySdl, 300);  // the picture was drawn at all
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(sdlTarget);
+  SDL_FreeSurface(ourTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, SoftTriangleTest,
+    ::testing::Values(TriangleCase{"sway_left", -5, 32.3f, 30.7f, 20, {255, 255, 255, 255}, false},
+                      TriangleCase{"sway_right", 5, 31.6f, 33.2f, 22, {255, 255, 255, 255}, false},
+                      TriangleCase{"steep_other_winding", 37, 30, 30, 18, {255, 255, 255, 255}, true},
+                      TriangleCase{"half_off_the_edge", 20, 4, 58, 25, {255, 255, 255, 255}, false},
+                      TriangleCase{"tinted_and_faded", -12, 33, 29, 20, {200, 120, 255, 150}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,9 +23,11 @@ public:
     o.boot = false;
     o.dataDir = dataDir;
     world = std::make_unique<shelltest::World>(o);
+    // The thirtieth tile shows only once both secret steps are found.
+    const std::string secrets = level == 30 ? "true" : "false";
     if (level > 1 && dataDir.empty())
-      world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":)" + std::to_string(level) +
-                                       R"(,"unlock1":false,"unlock2":false})");
+      world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":)" + std::to_string(level) + R"(,"unlock1":)" +
+                                       secrets + R"(,"unlock2":)" + secrets + "}");
     world->Boot();
     const std::string n = std::to_string(level);
     Run("frames 2\ntap startBtn\nframes 1\n");
