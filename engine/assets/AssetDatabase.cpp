@@ -162,9 +162,14 @@ std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind k
     std::error_code ec;
     m_canonicalRoots[r] = fs::canonical(m_roots[r], ec);
   }
-  std::string why;
-  auto file = FindFile(m_roots, m_canonicalRoots, path, kind, &why);
-  if (!why.empty()) Log::Error(why);
+  std::optional<fs::path> file;
+  if (auto found = m_prefetch ? m_prefetch->TakeLocated(path, static_cast<uint8_t>(kind)) : std::nullopt) {
+    file = std::move(*found);
+  } else {
+    std::string why;
+    file = FindFile(m_roots, m_canonicalRoots, path, kind, &why);
+    if (!why.empty()) Log::Error(why);
+  }
   if (file && shown) *shown = file->string();
   return file;
 }
@@ -223,9 +228,10 @@ void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   snap.roots = m_roots;
   snap.canonicalRoots = m_canonicalRoots;
   snap.pictureVariant = m_pictureVariant;
-  snap.cachedFiles.reserve(m_templates.size() + m_sprites.size());
+  snap.cachedFiles.reserve(m_templates.size() + m_sprites.size() + m_clips.size());
   for (const auto& [key, entry] : m_templates) snap.cachedFiles.insert(key);
   for (const auto& [key, entry] : m_sprites) snap.cachedFiles.insert(key);
+  for (const auto& [key, entry] : m_clips) snap.cachedFiles.insert(key);
   if (!m_prefetch) m_prefetch = std::make_unique<AssetPrefetch>();
   if (files.empty()) m_prefetch->Cancel();
   else m_prefetch->Start(std::move(files), std::move(snap));
@@ -368,10 +374,15 @@ AnimationClipPtr AssetDatabase::LoadAnimationClip(std::string_view path) {
   if (!file) return nullptr;
   auto [it, fresh] = m_clips.try_emplace(file->string());
   if (!fresh) return it->second.value;
-  auto text = ReadFile(*file, shown);
-  if (!text) return nullptr;
+  std::optional<Json> doc;
+  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeClip(it->first) : nullptr) {
+    doc = std::move(*ready);
+  } else {
+    auto text = ReadFile(*file, shown);
+    if (!text) return nullptr;
+    doc = ParseJson(*text, shown);
+  }
   ++m_parseCount;
-  std::optional<Json> doc = ParseJson(*text, shown);
   if (!doc) return nullptr;
   AnimationClipPtr clip = ClipParserSlot() ? ClipParserSlot()(*doc, file->stem().string(), shown, *this) : nullptr;
   if (!ClipParserSlot()) Log::Error(shown + ": no clip parser installed");

@@ -69,6 +69,7 @@ void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot) {
     std::lock_guard lock(m_mutex);
     job->generation = ++m_generation;
     m_items.clear();
+    m_located.clear();
     // The templates are planned before the worker starts, so that asking for one right away
     // waits for it rather than parsing it a second time.
     for (const fs::path& t : job->templates)
@@ -95,6 +96,7 @@ void AssetPrefetch::Cancel() {
     ++m_generation;
     m_pending.reset();
     m_items.clear();
+    m_located.clear();
   }
   m_ready.notify_all();
 }
@@ -147,6 +149,7 @@ void AssetPrefetch::RunJob(const Job& job) {
   // Templates first, breadth-first through what they include, each published as soon as its
   // pictures are planned: the reader asks for a template before any picture it names.
   std::vector<std::string> pictureFiles;
+  std::vector<fs::path> clipFiles;
   std::vector<fs::path> queue = job.templates;
   for (size_t i = 0; i < queue.size(); ++i) {
     if (!current()) return;
@@ -155,21 +158,38 @@ void AssetPrefetch::RunJob(const Job& job) {
     std::unique_ptr<Json> doc = ReadJson(queue[i]);
     std::vector<std::string> templates, strings;
     if (doc) CollectNode(*doc, templates, strings, 0);
+    // Every look-up is handed over too, found or not, so the loaders need not repeat it. A
+    // refused path is not: the loader's own look-up reports it.
+    std::vector<std::pair<std::string, std::optional<fs::path>>> located;
+    auto find = [&](const std::string& path, AssetKind kind) {
+      std::string refused;
+      auto file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, path, kind, &refused);
+      if (refused.empty()) located.emplace_back(LocatedKey(path, static_cast<uint8_t>(kind)), file);
+      return file;
+    };
     for (const std::string& t : templates) {
-      auto file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, t, AssetKind::Template);
+      auto file = find(t, AssetKind::Template);
       if (file && Plan(gen, file->string(), snap)) queue.push_back(*file);
     }
     for (const std::string& s : strings) {
       std::optional<fs::path> file;
-      if (!snap.pictureVariant.empty())
-        file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, AssetDatabase::VariantPath(s, snap.pictureVariant),
-                                       AssetKind::Sprite);
-      if (!file) file = AssetDatabase::FindFile(snap.roots, snap.canonicalRoots, s, AssetKind::Sprite);
+      if (!snap.pictureVariant.empty()) file = find(AssetDatabase::VariantPath(s, snap.pictureVariant), AssetKind::Sprite);
+      if (!file) file = find(s, AssetKind::Sprite);
       if (file && Plan(gen, file->string(), snap)) pictureFiles.push_back(file->string());
+      else if (file) continue;
+      // Not a picture: perhaps one of an animator's clips.
+      if (auto clip = find(s, AssetKind::AnimationClip); clip && Plan(gen, clip->string(), snap))
+        clipFiles.push_back(*clip);
     }
+    PublishLocated(gen, std::move(located));
     Publish(gen, key, std::move(doc), nullptr);
   }
 
+  // Clips before pictures: they are small, and the reader asks for them while building.
+  for (const fs::path& file : clipFiles) {
+    if (!current()) return;
+    Publish(gen, file.string(), ReadJson(file), nullptr);
+  }
   for (const std::string& file : pictureFiles) {
     if (!current()) return;
     std::shared_ptr<Texture> texture;
@@ -207,7 +227,27 @@ AssetPrefetch::Item AssetPrefetch::Take(const std::string& file) {
   return taken;
 }
 
+std::string AssetPrefetch::LocatedKey(std::string_view path, uint8_t kind) {
+  std::string key(1, static_cast<char>('0' + kind));
+  key.append(path);
+  return key;
+}
+
+void AssetPrefetch::PublishLocated(uint64_t generation, std::vector<std::pair<std::string, std::optional<fs::path>>> found) {
+  std::lock_guard lock(m_mutex);
+  if (generation != m_generation) return;
+  for (auto& [key, file] : found) m_located.insert_or_assign(std::move(key), std::move(file));
+}
+
+std::optional<std::optional<fs::path>> AssetPrefetch::TakeLocated(std::string_view path, uint8_t kind) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_located.find(LocatedKey(path, kind));
+  if (it == m_located.end()) return std::nullopt;
+  return it->second;  // kept: several objects often name the same picture
+}
+
 std::unique_ptr<Json> AssetPrefetch::TakeTemplate(const std::string& file) { return std::move(Take(file).doc); }
+std::unique_ptr<Json> AssetPrefetch::TakeClip(const std::string& file) { return std::move(Take(file).doc); }
 
 std::shared_ptr<Texture> AssetPrefetch::TakePicture(const std::string& file) { return std::move(Take(file).texture); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reading ahead for AssetDatabase: templates about to be opened are read and parsed, and every
-// picture they (and the templates they include) may name is decoded, on a worker thread, so that
-// the frame which builds them finds the slow part done.
+// Reading ahead for AssetDatabase: templates about to be opened are read and parsed, every
+// picture they (and the templates they include) may name is decoded and every clip they name is
+// parsed, on a worker thread, so that the frame which builds them finds the slow part done.
 //
 // Only the decode and the parse leave the main thread. The worker gets a snapshot of what it needs
 // (roots, picture variant, what is cached already) and touches nothing of the database; results
@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,8 +49,14 @@ public:
   // The parsed document of `file`, if it was planned: waits for it when it is still being read.
   // nullptr when it was not planned or could not be read (the caller reads it itself and reports).
   std::unique_ptr<Json> TakeTemplate(const std::string& file);
+  // The parsed document of the animation clip `file`, the same way.
+  std::unique_ptr<Json> TakeClip(const std::string& file);
   // The picture decoded from `file`, the same way.
   std::shared_ptr<Texture> TakePicture(const std::string& file);
+  // Where the worker found the asset `path` of `kind` (FindFile's answer: a file, or none), when
+  // it has looked it up already; an empty outer optional when it has not. Never waits. A look-up
+  // costs the main thread a dozen file-system calls, more than the rest of building an object.
+  std::optional<std::optional<std::filesystem::path>> TakeLocated(std::string_view path, uint8_t kind);
 
   // For tests: results made and not yet taken, and whether the worker has nothing left to do.
   size_t pendingResults();
@@ -85,6 +93,10 @@ private:
   uint64_t m_generation = 0;
   std::unique_ptr<Job> m_pending;
   std::unordered_map<std::string, Item> m_items;  // of the current generation only
+  // FindFile's answers, by kind and asked path; of the current generation only.
+  std::unordered_map<std::string, std::optional<std::filesystem::path>> m_located;
+  static std::string LocatedKey(std::string_view path, uint8_t kind);
+  void PublishLocated(uint64_t generation, std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> found);
 };
 
 }  // namespace engine

@@ -33,7 +33,9 @@ protected:
     root.Write("Templates/Lv.json", R"({"name": "Lv", "components": [{"type": "Image", "sprite": "Lv/bg"}],
       "children": [{"name": "sign", "components": [{"type": "Image", "sprite": "Lv/sign", "color": "#ffffff"}]},
                    {"name": "tv", "template": "Common/Tv"},
-                   {"name": "label", "components": [{"type": "Image", "sprite": "Lv/nothing here"}]}]})");
+                   {"name": "label", "components": [{"type": "Image", "sprite": "Lv/nothing here"}]},
+                   {"name": "wave", "components": [{"type": "Animator", "clips": ["Lv/wave"]}]}]})");
+    root.Write("Clips/Lv/wave.json", R"({"length": 1, "tracks": []})");
     db.SetPictureVariant("en");
   }
   const Image* ImageOf(const SceneObject* tree, const std::string& child) {
@@ -49,12 +51,12 @@ TEST_F(AssetPrefetchTest, TemplateAndEveryPictureItNamesAreReadAheadAndTaken) {
   db.Prefetch({"Lv"});
   ASSERT_NE(db.prefetch(), nullptr);
   db.prefetch()->WaitIdle();
-  EXPECT_EQ(db.prefetch()->pendingResults(), 5u);  // two templates, three pictures
+  EXPECT_EQ(db.prefetch()->pendingResults(), 6u);  // two templates, three pictures, a clip
 
   const int parsed = db.parseCount();
   const SceneObject* tree = db.LoadTemplate("Lv");
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(db.parseCount(), parsed + 2);  // each counted once, wherever it was parsed
+  EXPECT_EQ(db.parseCount(), parsed + 3);  // each counted once, wherever it was parsed
   EXPECT_EQ(db.prefetch()->pendingResults(), 0u);
 
   const Image* bg = ImageOf(tree, "");
