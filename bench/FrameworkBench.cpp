@@ -72,7 +72,10 @@ void BM_EventFloor(benchmark::State& state) {
   auto& list = map[kTag];
   for (auto& l : listeners) list.push_back({&FloorThunk<&Listener::OnEvent, Listener>, &l});
   const TQEventArgs args{true};
-  const std::string_view tag = kTag;
+  // The bus sees the tag only at run time; so must the floor, or the compiler folds the key
+  // comparison into constants that no caller of a real bus would get.
+  std::string_view tag = kTag;
+  benchmark::DoNotOptimize(tag);
   auto fire = [&] {
     auto it = map.find(tag);
     if (it == map.end()) return;

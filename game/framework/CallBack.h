@@ -128,7 +128,7 @@ public:
     // however the receiver pointer was typed.
     typename Traits::Receiver* recv = obj;
     d.m_obj = const_cast<void*>(static_cast<const void*>(recv));
-    d.m_thunk = &CallMember<C, M>;
+    d.m_thunk = &CallMember<C, M, std::is_base_of_v<engine::Object, T>>;
     d.m_kind = Kind::Plain;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
       const engine::Object* o = obj;
@@ -290,13 +290,19 @@ private:
   // whose only argument is a pointer to a member of a class in an anonymous namespace weak,
   // global linkage, so same-named helper classes of two files would share one thunk. With the
   // class as a type argument the thunk stays local to its file.
-  template <class C, auto M>
+  // `Alive` is whether the receiver may be an engine object, known when the callback is made: a
+  // plain receiver has no slot to check, so its thunk goes straight to the method (listener lists
+  // and the event bus call these in their hot loops). Two callbacks that differ in it already
+  // differ in their generation, so equality is unchanged.
+  template <class C, auto M, bool Alive>
   static R CallMember(const Delegate& self, A... a) {
     using Recv = typename detail::MemberFn<decltype(M)>::Receiver;
     auto* obj = static_cast<Recv*>(self.m_obj);
-    if (self.m_generation != 0 && !engine::detail::ResolveSlot(self.m_slot, self.m_generation)) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
+    if constexpr (Alive) {
+      if (self.m_generation != 0 && !engine::detail::ResolveSlot(self.m_slot, self.m_generation)) {
+        if constexpr (std::is_void_v<R>) return;
+        else return R{};
+      }
     }
     if constexpr (std::is_void_v<R>) std::invoke(M, obj, std::forward<A>(a)...);
     else return static_cast<R>(std::invoke(M, obj, std::forward<A>(a)...));
