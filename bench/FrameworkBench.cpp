@@ -36,7 +36,8 @@ void BM_EventFire(benchmark::State& state) {
   std::vector<Listener> listeners(n);
   for (auto& l : listeners) bus.AddEvent(kTag, Tanquil::TQEventHandler::From<&Listener::OnEvent>(&l), &l);
   const TQEventArgs args{true};
-  const std::string_view tag = kTag;
+  std::string_view tag = kTag;
+  benchmark::DoNotOptimize(tag);  // known at run time only, as for the floor
   bus.ExecuteEvent(tag, args);
   bench::AllocWatch watch(state);
   for (auto _ : state) {

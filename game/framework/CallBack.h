@@ -181,14 +181,11 @@ public:
   ~Delegate() { Release(); }
 
   // Calls every member in the order combined; the result is the last member's. An empty callback
-  // does nothing and returns a default value.
-  R operator()(A... a) const {
-    if (m_kind == Kind::Empty) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
-    }
-    return m_thunk(*this, std::forward<A>(a)...);
-  }
+  // does nothing and returns a default value (its thunk says so, so a call never tests the kind).
+  // A thunk reads what it needs from the callback before it runs the callee and never touches it
+  // afterwards, so the callee may destroy or move the very callback being called: a component
+  // clearing its own end callback, a listener list growing under the walk that is calling it.
+  R operator()(A... a) const { return m_thunk(*this, std::forward<A>(a)...); }
   R Invoke(A... a) const { return (*this)(std::forward<A>(a)...); }
 
   explicit operator bool() const noexcept { return m_kind != Kind::Empty; }
@@ -307,6 +304,9 @@ private:
     if constexpr (std::is_void_v<R>) std::invoke(M, obj, std::forward<A>(a)...);
     else return static_cast<R>(std::invoke(M, obj, std::forward<A>(a)...));
   }
+  static R CallNothing(const Delegate&, A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
   template <class FP>
   static R CallFnPtr(const Delegate& self, A... a) {
     auto fp = reinterpret_cast<FP>(self.m_obj);
@@ -349,7 +349,7 @@ private:
     m_generation = o.m_generation;
     m_kind = o.m_kind;
     o.m_obj = nullptr;
-    o.m_thunk = nullptr;
+    o.m_thunk = &CallNothing;
     o.m_slot = o.m_generation = 0;
     o.m_kind = Kind::Empty;
   }
@@ -359,7 +359,7 @@ private:
       if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
     }
     m_obj = nullptr;
-    m_thunk = nullptr;
+    m_thunk = &CallNothing;
     m_slot = m_generation = 0;
     m_kind = Kind::Empty;
   }
@@ -372,7 +372,7 @@ private:
   }
 
   void* m_obj = nullptr;  // receiver, function pointer, or shared block
-  Thunk m_thunk = nullptr;
+  Thunk m_thunk = &CallNothing;
   uint32_t m_slot = 0;        // engine-object receivers: their slot and generation
   uint32_t m_generation = 0;
   Kind m_kind = Kind::Empty;

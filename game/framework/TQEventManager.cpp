@@ -87,24 +87,6 @@ void TQEventManager::RemoveAllEvent(const void* target) {
   m_isRemoveDirty = true;
 }
 
-void TQEventManager::ExecuteEvent(std::string_view tag, const TQEventArgs& args) {
-  auto it = m_tagMaps.find(tag);
-  if (it == m_tagMaps.end()) return;
-  // The node outlives the walk (tag lists are never freed), so its key and list may be held
-  // across the handlers' calls. The list itself may not: a handler that adds a listener to this
-  // tag can grow the vector and move every entry, even the one being called. So the walk goes by
-  // index from the count at the start and fetches each entry afresh after the previous call;
-  // entries appended past that count wait for the next firing, and nothing is taken out of the
-  // list before the clean-up pass, so every index below the count stays valid. (A callback reads
-  // what it needs from itself before it runs its callee, so its own move does not hurt either.)
-  const std::string& key = it->first;
-  const EntryList& list = it->second;
-  for (size_t i = list.size(); i-- > 0;) {
-    const TQEventEntry& e = list[i];
-    if (!e.isDirty) e.Execute(key, args);
-  }
-}
-
 void TQEventManager::ExecuteEvent(std::string_view tag) {
   static const TQEventArgs kNoArgs;
   ExecuteEvent(tag, kNoArgs);

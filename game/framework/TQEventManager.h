@@ -78,6 +78,8 @@ public:
   void AddEvent(std::string_view tag, const TQEventHandler& handler, const void* target);
   void RemoveEvent(std::string_view tag, const void* target);
   void RemoveAllEvent(const void* target);
+  // Inline (below): firing is the bus's hot path, and a call per firing would cost more than the
+  // whole walk over a tag with one listener.
   void ExecuteEvent(std::string_view tag, const TQEventArgs& args);
   void ExecuteEvent(std::string_view tag);
   // Once per frame (the game controller); never from inside a handler.
@@ -113,5 +115,23 @@ private:
   TargetLinkList* _runTargetList = nullptr;
   TQEventEntry* _runEntry = nullptr;
 };
+
+inline void TQEventManager::ExecuteEvent(std::string_view tag, const TQEventArgs& args) {
+  auto it = m_tagMaps.find(tag);
+  if (it == m_tagMaps.end()) return;
+  // The node outlives the walk (tag lists are never freed), so its key and list may be held
+  // across the handlers' calls. The list's storage may not: a handler that adds a listener to this
+  // tag can grow the vector and move every entry, even the one being called. So the walk goes by
+  // index from the count at the start and fetches each entry afresh after the previous call;
+  // entries appended past that count wait for the next firing, and nothing is taken out of the
+  // list before the clean-up pass, so every index below the count stays valid. (A callback reads
+  // what it needs from itself before it runs its callee, so its own move does not hurt either.)
+  const std::string& key = it->first;
+  const EntryList& list = it->second;
+  for (size_t i = list.size(); i-- > 0;) {
+    const TQEventEntry& e = list[i];
+    if (!e.isDirty) e.Execute(key, args);
+  }
+}
 
 }  // namespace Tanquil
