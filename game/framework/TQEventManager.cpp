@@ -56,7 +56,7 @@ void TQEventManager::AddEvent(std::string_view tag, const TQEventHandler& handle
     _addListenerMap(tag, handler, target, targetList);
     return;
   }
-  TQEventEntry& entry = link->Entry();
+  TQEventEntry& entry = EntryOf(*link);
   if (entry.isDirty) {
     // Revived within the frame it was removed in: it keeps its first handler.
     entry.isDirty = false;
@@ -70,7 +70,7 @@ void TQEventManager::RemoveEvent(std::string_view tag, const void* target) {
   if (it == m_targetMaps.end()) return;
   const TargetLink* link = _findTagToEntry(it->second, tag);
   if (!link) return;
-  TQEventEntry& entry = link->Entry();
+  TQEventEntry& entry = EntryOf(*link);
   if (entry.isDirty) return;
   Mark(link->tag, entry);
   m_isRemoveDirty = true;
@@ -81,7 +81,7 @@ void TQEventManager::RemoveAllEvent(const void* target) {
   if (it == m_targetMaps.end() || it->second.empty()) return;
   const TargetLinkList& list = it->second;
   for (size_t i = list.size(); i-- > 0;) {
-    TQEventEntry& entry = list[i].Entry();
+    TQEventEntry& entry = EntryOf(list[i]);
     if (!entry.isDirty) Mark(list[i].tag, entry);
   }
   m_isRemoveDirty = true;
@@ -163,7 +163,7 @@ void TQEventManager::_arrRemoveItem(TargetLinkList& list, uint32_t index) {
   const size_t last = list.size() - 1;
   if (index != last) {
     list[index] = list[last];
-    list[index].Entry().targetIndex = index;
+    EntryOf(list[index]).targetIndex = index;
   }
   list.pop_back();
 }

@@ -55,11 +55,12 @@ public:
   // while the bus lives (emptied tag lists stay), so links may point at them.
   using TagNode = TagMap::value_type;
   // One entry of a target, seen from the target's side: its tag and its place in that tag's list.
+  // Maintained by the bus only.
   struct TargetLink {
     TagNode* tag;
     uint32_t index;
     const std::string& Tag() const { return tag->first; }
-    TQEventEntry& Entry() const { return tag->second[index]; }
+    const TQEventEntry& Entry() const { return tag->second[index]; }
   };
   using TargetLinkList = std::vector<TargetLink>;
 
@@ -106,6 +107,7 @@ private:
   void _arrRemoveItem(EntryList& list, uint32_t index);
   static void _arrRemoveItem(TargetLinkList& list, uint32_t index);
   void Mark(TagNode* tag, TQEventEntry& e);
+  static TQEventEntry& EntryOf(const TargetLink& link) { return link.tag->second[link.index]; }
 
   std::unordered_map<const void*, TargetLinkList> m_targetMaps;
   TagMap m_tagMaps;
