@@ -1,10 +1,14 @@
-// Framework hot paths: event firing (against Boost.Signals2 as a yardstick), one scheduler pass,
-// and the cipher. Event firing and the scheduler pass must report 0 allocations per iteration.
+// Framework hot paths: event firing (against a hand-written floor and Boost.Signals2 as
+// yardsticks), one scheduler pass, and the cipher. Event firing and the scheduler pass must report
+// 0 allocations per iteration; BM_EventFire should stay within 1.3x BM_EventFloor at every count.
 #include <benchmark/benchmark.h>
 
 #include <boost/signals2.hpp>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -32,7 +36,8 @@ void BM_EventFire(benchmark::State& state) {
   std::vector<Listener> listeners(n);
   for (auto& l : listeners) bus.AddEvent(kTag, Tanquil::TQEventHandler::From<&Listener::OnEvent>(&l), &l);
   const TQEventArgs args{true};
-  const std::string_view tag = kTag;
+  std::string_view tag = kTag;
+  benchmark::DoNotOptimize(tag);  // known at run time only, as for the floor
   bus.ExecuteEvent(tag, args);
   bench::AllocWatch watch(state);
   for (auto _ : state) {
@@ -43,6 +48,50 @@ void BM_EventFire(benchmark::State& state) {
   benchmark::DoNotOptimize(listeners.front().hits);
 }
 BENCHMARK(BM_EventFire)->Arg(1)->Arg(4)->Arg(64);
+
+// The floor for BM_EventFire: the cheapest sound way to do the bus's job by hand. A tag map looked
+// up by string_view (transparent hash, as the bus does) to a contiguous array of
+// (thunk, receiver) delegates, each called with the map's own tag and the arguments. No removal
+// marks, no liveness checks, no re-entrancy care: what is left is the look-up and the calls.
+struct FloorDelegate {
+  void (*fn)(void*, const std::string&, const TQEventArgs&);
+  void* obj;
+};
+template <auto M, class T>
+void FloorThunk(void* obj, const std::string& tag, const TQEventArgs& args) {
+  (static_cast<T*>(obj)->*M)(tag, args);
+}
+struct FloorHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+void BM_EventFloor(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::unordered_map<std::string, std::vector<FloorDelegate>, FloorHash, std::equal_to<>> map;
+  std::vector<Listener> listeners(n);
+  auto& list = map[kTag];
+  for (auto& l : listeners) list.push_back({&FloorThunk<&Listener::OnEvent, Listener>, &l});
+  const TQEventArgs args{true};
+  // The bus sees the tag only at run time; so must the floor, or the compiler folds the key
+  // comparison into constants that no caller of a real bus would get.
+  std::string_view tag = kTag;
+  benchmark::DoNotOptimize(tag);
+  auto fire = [&] {
+    auto it = map.find(tag);
+    if (it == map.end()) return;
+    for (const FloorDelegate& d : it->second) d.fn(d.obj, it->first, args);
+  };
+  fire();
+  bench::AllocWatch watch(state);
+  for (auto _ : state) {
+    fire();
+    benchmark::ClobberMemory();
+  }
+  watch.Report();
+  benchmark::DoNotOptimize(listeners.front().hits);
+}
+BENCHMARK(BM_EventFloor)->Arg(1)->Arg(4)->Arg(64);
 
 void BM_Signals2Fire(benchmark::State& state) {
   const auto n = static_cast<size_t>(state.range(0));

@@ -128,7 +128,7 @@ public:
     // however the receiver pointer was typed.
     typename Traits::Receiver* recv = obj;
     d.m_obj = const_cast<void*>(static_cast<const void*>(recv));
-    d.m_thunk = &CallMember<C, M>;
+    d.m_thunk = &CallMember<C, M, std::is_base_of_v<engine::Object, T>>;
     d.m_kind = Kind::Plain;
     if constexpr (std::is_base_of_v<engine::Object, T>) {
       const engine::Object* o = obj;
@@ -181,14 +181,11 @@ public:
   ~Delegate() { Release(); }
 
   // Calls every member in the order combined; the result is the last member's. An empty callback
-  // does nothing and returns a default value.
-  R operator()(A... a) const {
-    if (m_kind == Kind::Empty) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
-    }
-    return m_thunk(*this, std::forward<A>(a)...);
-  }
+  // does nothing and returns a default value (its thunk says so, so a call never tests the kind).
+  // A thunk reads what it needs from the callback before it runs the callee and never touches it
+  // afterwards, so the callee may destroy or move the very callback being called: a component
+  // clearing its own end callback, a listener list growing under the walk that is calling it.
+  R operator()(A... a) const { return m_thunk(*this, std::forward<A>(a)...); }
   R Invoke(A... a) const { return (*this)(std::forward<A>(a)...); }
 
   explicit operator bool() const noexcept { return m_kind != Kind::Empty; }
@@ -290,16 +287,25 @@ private:
   // whose only argument is a pointer to a member of a class in an anonymous namespace weak,
   // global linkage, so same-named helper classes of two files would share one thunk. With the
   // class as a type argument the thunk stays local to its file.
-  template <class C, auto M>
+  // `Alive` is whether the receiver may be an engine object, known when the callback is made: a
+  // plain receiver has no slot to check, so its thunk goes straight to the method (listener lists
+  // and the event bus call these in their hot loops). Two callbacks that differ in it already
+  // differ in their generation, so equality is unchanged.
+  template <class C, auto M, bool Alive>
   static R CallMember(const Delegate& self, A... a) {
     using Recv = typename detail::MemberFn<decltype(M)>::Receiver;
     auto* obj = static_cast<Recv*>(self.m_obj);
-    if (self.m_generation != 0 && !engine::detail::ResolveSlot(self.m_slot, self.m_generation)) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
+    if constexpr (Alive) {
+      if (self.m_generation != 0 && !engine::detail::ResolveSlot(self.m_slot, self.m_generation)) {
+        if constexpr (std::is_void_v<R>) return;
+        else return R{};
+      }
     }
     if constexpr (std::is_void_v<R>) std::invoke(M, obj, std::forward<A>(a)...);
     else return static_cast<R>(std::invoke(M, obj, std::forward<A>(a)...));
+  }
+  static R CallNothing(const Delegate&, A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
   }
   template <class FP>
   static R CallFnPtr(const Delegate& self, A... a) {
@@ -343,7 +349,7 @@ private:
     m_generation = o.m_generation;
     m_kind = o.m_kind;
     o.m_obj = nullptr;
-    o.m_thunk = nullptr;
+    o.m_thunk = &CallNothing;
     o.m_slot = o.m_generation = 0;
     o.m_kind = Kind::Empty;
   }
@@ -353,7 +359,7 @@ private:
       if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
     }
     m_obj = nullptr;
-    m_thunk = nullptr;
+    m_thunk = &CallNothing;
     m_slot = m_generation = 0;
     m_kind = Kind::Empty;
   }
@@ -366,7 +372,7 @@ private:
   }
 
   void* m_obj = nullptr;  // receiver, function pointer, or shared block
-  Thunk m_thunk = nullptr;
+  Thunk m_thunk = &CallNothing;
   uint32_t m_slot = 0;        // engine-object receivers: their slot and generation
   uint32_t m_generation = 0;
   Kind m_kind = Kind::Empty;

@@ -28,8 +28,7 @@ void* TQEventArgObject(const TQEventArgs& args, size_t i) {
   return nullptr;
 }
 
-void TQEventEntry::Init(std::string_view Tag, const void* Target, const TQEventHandler& Handler) {
-  tag.assign(Tag);
+void TQEventEntry::Init(const void* Target, const TQEventHandler& Handler) {
   target = Target;
   func = Handler;
 }
@@ -50,24 +49,18 @@ TQEventManager* TQEventManager::Existing() {
   return rt ? rt->Find<TQEventManager>() : nullptr;
 }
 
-TQEventManager::~TQEventManager() {
-  for (auto& [target, list] : m_targetMaps)
-    for (TQEventEntry* e : list) delete e;
-}
-
 void TQEventManager::AddEvent(std::string_view tag, const TQEventHandler& handler, const void* target) {
-  EntryList& targetList = m_targetMaps[target];
-  TQEventEntry* entry = _findTagToEntry(targetList, tag);
-  if (!entry) {
-    entry = _addListenerMap(tag, handler, target);
-    // The tag list may have been created just now; the target list reference is unaffected.
-    targetList.push_back(entry);
+  TargetLinkList& targetList = m_targetMaps[target];
+  const TargetLink* link = _findTagToEntry(targetList, tag);
+  if (!link) {
+    _addListenerMap(tag, handler, target, targetList);
     return;
   }
-  if (entry->isDirty) {
+  TQEventEntry& entry = EntryOf(*link);
+  if (entry.isDirty) {
     // Revived within the frame it was removed in: it keeps its first handler.
-    entry->isDirty = false;
-    auto it = std::find(m_removeList.begin(), m_removeList.end(), entry);
+    entry.isDirty = false;
+    auto it = std::find(m_removeList.begin(), m_removeList.end(), Removal{link->tag, target});
     if (it != m_removeList.end()) m_removeList.erase(it);
   }
 }
@@ -75,31 +68,23 @@ void TQEventManager::AddEvent(std::string_view tag, const TQEventHandler& handle
 void TQEventManager::RemoveEvent(std::string_view tag, const void* target) {
   auto it = m_targetMaps.find(target);
   if (it == m_targetMaps.end()) return;
-  TQEventEntry* entry = _findTagToEntry(it->second, tag);
-  if (!entry || entry->isDirty) return;
-  Mark(entry);
+  const TargetLink* link = _findTagToEntry(it->second, tag);
+  if (!link) return;
+  TQEventEntry& entry = EntryOf(*link);
+  if (entry.isDirty) return;
+  Mark(link->tag, entry);
   m_isRemoveDirty = true;
 }
 
 void TQEventManager::RemoveAllEvent(const void* target) {
   auto it = m_targetMaps.find(target);
   if (it == m_targetMaps.end() || it->second.empty()) return;
-  EntryList& list = it->second;
-  for (size_t i = list.size(); i-- > 0;)
-    if (!list[i]->isDirty) Mark(list[i]);
-  m_isRemoveDirty = true;
-}
-
-void TQEventManager::ExecuteEvent(std::string_view tag, const TQEventArgs& args) {
-  auto it = m_tagMaps.find(tag);
-  if (it == m_tagMaps.end()) return;
-  // Index walk from the count at the start: handlers may append to this list (the vector can
-  // move), but nothing is taken out of it until the clean-up pass.
-  EntryList& list = it->second;
+  const TargetLinkList& list = it->second;
   for (size_t i = list.size(); i-- > 0;) {
-    TQEventEntry* e = list[i];
-    if (!e->isDirty) e->Execute(args);
+    TQEventEntry& entry = EntryOf(list[i]);
+    if (!entry.isDirty) Mark(list[i].tag, entry);
   }
+  m_isRemoveDirty = true;
 }
 
 void TQEventManager::ExecuteEvent(std::string_view tag) {
@@ -110,20 +95,22 @@ void TQEventManager::ExecuteEvent(std::string_view tag) {
 void TQEventManager::FlushRemovedEvent() {
   if (!m_isRemoveDirty) return;
   for (size_t i = m_removeList.size(); i-- > 0;) {
-    TQEventEntry* entry = m_removeList[i];
-    _runEntry = entry;
-    auto tagIt = m_tagMaps.find(entry->tag);
-    if (tagIt == m_tagMaps.end()) continue;
-    _runTagList = &tagIt->second;
-    auto targetIt = m_targetMaps.find(entry->target);
+    const Removal r = m_removeList[i];
+    _runTagList = &r.tag->second;
+    auto targetIt = m_targetMaps.find(r.target);
     if (targetIt == m_targetMaps.end()) continue;
     _runTargetList = &targetIt->second;
-    size_t len = _runTargetList->size();
-    _arrRemoveItem(*_runTargetList, entry, len);
-    _arrRemoveItem(*_runTagList, entry, _runTagList->size());
+    // The target's link to this tag; its position there is the entry's own record.
+    const size_t len = _runTargetList->size();
+    size_t at = len;
+    while (at-- > 0 && (*_runTargetList)[at].tag != r.tag) {}
+    if (at >= len) continue;
+    const uint32_t tagIndex = (*_runTargetList)[at].index;
+    _runEntry = &(*_runTagList)[tagIndex];
+    _runEntry->Destory();
+    _arrRemoveItem(*_runTargetList, static_cast<uint32_t>(at));
+    _arrRemoveItem(*_runTagList, tagIndex);
     if (len == 1) m_targetMaps.erase(targetIt);
-    entry->Destory();
-    delete entry;
   }
   m_removeList.clear();
   m_isRemoveDirty = false;
@@ -137,41 +124,53 @@ const TQEventManager::EntryList* TQEventManager::TagList(std::string_view tag) c
   return it == m_tagMaps.end() ? nullptr : &it->second;
 }
 
-const TQEventManager::EntryList* TQEventManager::TargetList(const void* target) const {
+const TQEventManager::TargetLinkList* TQEventManager::TargetList(const void* target) const {
   auto it = m_targetMaps.find(target);
   return it == m_targetMaps.end() ? nullptr : &it->second;
 }
 
-TQEventEntry* TQEventManager::_addListenerMap(std::string_view tag, const TQEventHandler& handler, const void* target) {
+TQEventEntry& TQEventManager::_addListenerMap(std::string_view tag, const TQEventHandler& handler, const void* target,
+                                              TargetLinkList& targetList) {
   auto it = m_tagMaps.find(tag);
   if (it == m_tagMaps.end()) it = m_tagMaps.emplace(std::string(tag), EntryList{}).first;
-  auto* entry = new TQEventEntry();
-  entry->Init(tag, target, handler);
-  it->second.push_back(entry);
+  EntryList& list = it->second;
+  TQEventEntry& entry = list.emplace_back();
+  entry.Init(target, handler);
+  entry.targetIndex = static_cast<uint32_t>(targetList.size());
+  targetList.push_back({&*it, static_cast<uint32_t>(list.size() - 1)});
   return entry;
 }
 
-TQEventEntry* TQEventManager::_findTagToEntry(const EntryList& list, std::string_view tag) {
+const TQEventManager::TargetLink* TQEventManager::_findTagToEntry(const TargetLinkList& list, std::string_view tag) {
   for (size_t i = list.size(); i-- > 0;)
-    if (list[i]->tag == tag) return list[i];
+    if (list[i].Tag() == tag) return &list[i];
   return nullptr;
 }
 
-void TQEventManager::_arrRemoveItem(EntryList& list, const TQEventEntry* item, size_t len) {
-  if (len == 1) {
-    list.erase(list.begin());
-    return;
+// Both removals swap the last element into the freed place (the order the dispatch relies on) and
+// then repoint the moved element's partner at its new index.
+void TQEventManager::_arrRemoveItem(EntryList& list, uint32_t index) {
+  const size_t last = list.size() - 1;
+  if (index != last) {
+    list[index] = std::move(list[last]);
+    const TQEventEntry& moved = list[index];
+    m_targetMaps.find(moved.target)->second[moved.targetIndex].index = index;
   }
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return;
-  size_t index = static_cast<size_t>(it - list.begin());
-  if (index != len - 1) list[index] = list[len - 1];
   list.pop_back();
 }
 
-void TQEventManager::Mark(TQEventEntry* e) {
-  e->isDirty = true;
-  m_removeList.push_back(e);
+void TQEventManager::_arrRemoveItem(TargetLinkList& list, uint32_t index) {
+  const size_t last = list.size() - 1;
+  if (index != last) {
+    list[index] = list[last];
+    EntryOf(list[index]).targetIndex = index;
+  }
+  list.pop_back();
+}
+
+void TQEventManager::Mark(TagNode* tag, TQEventEntry& e) {
+  e.isDirty = true;
+  m_removeList.push_back({tag, e.target});
 }
 
 }  // namespace Tanquil
