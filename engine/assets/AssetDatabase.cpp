@@ -219,6 +219,8 @@ std::string AssetDatabase::VariantPath(std::string_view path, const std::string&
   return out;
 }
 
+bool AssetDatabase::ReadingAhead() { return m_prefetch && !m_prefetch->idle(); }
+
 void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   std::vector<fs::path> files;
   for (const std::string& t : templatePaths)

@@ -95,6 +95,8 @@ public:
   // reading and decoding on the spot. For a screen the player is about to open.
   void Prefetch(const std::vector<std::string>& templatePaths);
   AssetPrefetch* prefetch() { return m_prefetch.get(); }  // for tests; nullptr before a Prefetch
+  // Whether a read-ahead is still at work.
+  bool ReadingAhead();
 
   // --- loaders --------------------------------------------------------------------------------
   // Cached by the file found: a second load returns the same sprite. With a picture variant set

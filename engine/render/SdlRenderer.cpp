@@ -583,14 +583,22 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   SDL_Surface* s = t.surface();
   if (!s) return nullptr;
   const bool scale = src.w != w || src.h != h;
-  SDL_Surface* part = scale ? SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // The whole picture stretches straight from the texture; a part of one is cut out first, so
+  // that filtering at its edges cannot reach the pixels beside it.
+  const bool whole = src.x == 0 && src.y == 0 && src.w == s->w && src.h == s->h;
+  SDL_Surface* part =
+      scale && !whole ? SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  // Every pixel of the copy is written below: it needs no clearing (the frame that first shows a
+  // big stretched picture spent a third of its stretch on that).
+  auto* buffer = static_cast<uint8_t*>(SDL_malloc(bytes));
+  SDL_Surface* out = buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
   bool made = false;
-  if (out && (part || !scale)) {
+  if (out && (part || !scale || whole)) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     SDL_Rect from = src;
-    made = SDL_BlitSurface(s, &from, scale ? part : out, nullptr) == 0 &&
-           (!scale || SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0);
+    if (!scale) made = SDL_BlitSurface(s, &from, out, nullptr) == 0;
+    else if (whole) made = SDL_SoftStretchLinear(s, nullptr, out, nullptr) == 0;
+    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     if (made && tintKey != 0xFFFFFFu) Tint(out, tint);
     if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
@@ -598,9 +606,10 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (part) SDL_FreeSurface(part);
   if (!made) {
     if (out) SDL_FreeSurface(out);
+    SDL_free(buffer);
     return nullptr;
   }
-  m_scaled.push_back({key, out, nullptr, bytes, m_frame});
+  m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame});
   m_scaledBytes += bytes;
   return &m_scaled.back();
 }
@@ -621,9 +630,11 @@ SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
 void SdlRenderer::Free(ScaledTexture& e) {
   m_scaledBytes -= e.bytes;
   if (e.texture) SDL_DestroyTexture(e.texture);
-  if (e.pixels) SDL_FreeSurface(e.pixels);
+  if (e.pixels) SDL_FreeSurface(e.pixels);  // does not own the buffer
+  SDL_free(e.buffer);
   e.texture = nullptr;
   e.pixels = nullptr;
+  e.buffer = nullptr;
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> screenRect) {

@@ -156,6 +156,7 @@ private:
     ScaledKey key;
     SDL_Surface* pixels;   // RGBA32, like a Texture's
     SDL_Texture* texture;  // uploaded only for SDL to draw it; may be null
+    uint8_t* buffer;       // the pixels' memory (SDL_malloc)
     size_t bytes;
     uint64_t lastUsed;
   };

@@ -8,6 +8,12 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#if __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define RR_MAP_FONTS 1
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +25,27 @@ namespace {
 constexpr int kEmojiBitmapSize = 109;  // the only size the colour emoji font has bitmaps for
 constexpr const char* kDebianTextFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* kDebianEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+// The whole file, read-only, as memory that is given back when the last holder lets go.
+std::shared_ptr<const void> MapFile(const std::string& path, size_t& size) {
+  size = 0;
+#if RR_MAP_FONTS
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* p = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (p == MAP_FAILED) return nullptr;
+  size = static_cast<size_t>(st.st_size);
+  const size_t length = size;
+  return std::shared_ptr<const void>(p, [length](const void* q) { ::munmap(const_cast<void*>(q), length); });
+#else
+  (void)path;
+  return nullptr;
+#endif
+}
 
 bool FileExists(const std::string& p) {
   struct stat st {};
@@ -143,13 +170,21 @@ FontLibrary::~FontLibrary() {
 
 FontLibrary& FontLibrary::Get() { return Runtime::Current().Get<FontLibrary>(); }
 
+TTF_Font* FontLibrary::OpenFace(const std::string& path, const std::shared_ptr<const void>& mapped, size_t size,
+                                int pointSize, int index) {
+  if (mapped && size <= static_cast<size_t>(INT32_MAX))
+    if (SDL_RWops* rw = SDL_RWFromConstMem(mapped.get(), static_cast<int>(size)))
+      return TTF_OpenFontIndexRW(rw, /*freesrc=*/1, pointSize, index);  // closes rw, also on failure
+  return TTF_OpenFontIndex(path.c_str(), pointSize, index);
+}
+
 bool FontLibrary::OpenTextFace() {
   if (m_textFont) TTF_CloseFont(m_textFont);
   m_textFont = nullptr;
   m_textFontSize = 16;
   const int index = m_collection ? static_cast<int>(m_language) : 0;
-  m_textFont = TTF_OpenFontIndex(m_textPath.c_str(), m_textFontSize, index);
-  if (!m_textFont && index != 0) m_textFont = TTF_OpenFontIndex(m_textPath.c_str(), m_textFontSize, 0);
+  m_textFont = OpenFace(m_textPath, m_textFile, m_textFileSize, m_textFontSize, index);
+  if (!m_textFont && index != 0) m_textFont = OpenFace(m_textPath, m_textFile, m_textFileSize, m_textFontSize, 0);
   if (m_textFont) TTF_SetFontHinting(m_textFont, TTF_HINTING_LIGHT);
   ++m_generation;
   return m_textFont != nullptr;
@@ -179,8 +214,9 @@ bool FontLibrary::Init(const FontConfig& config) {
     m_textPath.clear();
     return false;
   }
+  m_textFile = MapFile(m_textPath, m_textFileSize);
   // A collection holds one face per language; a single face serves them all.
-  if (TTF_Font* probe = TTF_OpenFontIndex(m_textPath.c_str(), 16, 1)) {
+  if (TTF_Font* probe = OpenFace(m_textPath, m_textFile, m_textFileSize, 16, 1)) {
     m_collection = true;
     TTF_CloseFont(probe);
   }
@@ -193,7 +229,10 @@ bool FontLibrary::Init(const FontConfig& config) {
     Log::Warning("text: the font '" + m_textPath + "' has no Chinese characters; they will show as boxes");
 
   m_emojiPath = config.emojiFontPath.empty() ? Discovery().emoji : config.emojiFontPath;
-  if (FileExists(m_emojiPath)) m_emojiFont = TTF_OpenFont(m_emojiPath.c_str(), kEmojiBitmapSize);
+  if (FileExists(m_emojiPath)) {
+    m_emojiFile = MapFile(m_emojiPath, m_emojiFileSize);
+    m_emojiFont = OpenFace(m_emojiPath, m_emojiFile, m_emojiFileSize, kEmojiBitmapSize, 0);
+  }
   if (m_emojiFont) {
     m_emojiLineHeight = TTF_FontHeight(m_emojiFont);
   } else {

@@ -91,6 +91,13 @@ private:
   bool m_initialized = false;
   bool m_ttfInit = false;
   std::string m_textPath, m_emojiPath;
+  // The font files mapped into memory: glyphs a new text needs are then read without a seek and
+  // a read call each (a level's labels cost a millisecond of file calls on the frame that opens
+  // it). Null where the file could not be mapped; the faces then read the file. Outlives them.
+  std::shared_ptr<const void> m_textFile, m_emojiFile;
+  size_t m_textFileSize = 0, m_emojiFileSize = 0;
+  TTF_Font* OpenFace(const std::string& path, const std::shared_ptr<const void>& mapped, size_t size, int pointSize,
+                     int index);
   bool m_collection = false;
   FontLanguage m_language = FontLanguage::SimplifiedChinese;
   TTF_Font* m_textFont = nullptr;  // face for m_language; resized per request

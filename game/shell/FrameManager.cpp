@@ -83,10 +83,40 @@ Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const
   return frame;
 }
 
+namespace {
+// Waits for the read-ahead to finish (never blocking a frame on it), then builds each template,
+// one per frame, into the database's cache. A newer read-ahead ends this one.
+engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<std::string> templates) {
+  engine::AssetDatabase& db = engine::AssetDatabase::Current();
+  for (int i = 0; i < 600; ++i) {
+    co_await engine::NextFrame{};
+    if (*current != mine) co_return;
+    if (!db.ReadingAhead()) break;
+  }
+  for (const std::string& t : templates) {
+    if (*current != mine) co_return;
+    (void)db.LoadTemplate(t);
+    co_await engine::NextFrame{};
+  }
+}
+}  // namespace
+
 void FrameManager::PrefetchLevel(int level) {
   std::vector<std::string> templates{"Frames/Levels/" + UtilPath::frameLv + std::to_string(level), "Frames/MenuFrame"};
   if (GuideNode::OpensWithLevel(level)) templates.emplace_back("nodes/GuideNode");
-  engine::AssetDatabase::Current().Prefetch(templates);
+  engine::AssetDatabase& db = engine::AssetDatabase::Current();
+  FrameManager* fm = Instance();
+  // A level built ahead and then not opened (another tile was chosen) is given back first;
+  // giving back also drops an idle read-ahead, so it comes before the new one starts.
+  if (fm && !fm->m_builtAhead.empty() && fm->m_builtAhead != templates.front()) {
+    const Frame* shown = fm->m_currentFrame.get();
+    if (!shown || "Frames/Levels/" + shown->gameObject()->name() != fm->m_builtAhead) db.Release(fm->m_builtAhead);
+  }
+  db.Prefetch(templates);
+  if (!fm) return;
+  fm->m_builtAhead = templates.front();
+  const uint64_t mine = ++fm->m_readAhead;
+  fm->StartCoroutine(BuildAhead(&fm->m_readAhead, mine, std::move(templates)));
 }
 
 Frame* FrameManager::CreateFrame(const std::string& frameName, bool isLevel) {

@@ -41,8 +41,8 @@ public:
   // destroys the previous one. Null (and the current frame stays) when there is no such frame.
   Frame* OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback = {});
   // Starts reading the level's template and pictures, with those of the in-level HUD and of a
-  // popup that opens on arrival, on a worker, for a level the player is about to open: the
-  // opening frame then only builds them.
+  // popup that opens on arrival, on a worker, for a level the player is about to open; once they
+  // are read, builds the templates (one per frame) so that the opening frame only copies them.
   static void PrefetchLevel(int level);
   template <class T>
   T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {
@@ -71,4 +71,7 @@ private:
 
   engine::Ref<Frame> m_currentFrame;  // a level frame
   engine::Ref<Frame> m_mainFrame;
+  // The level template built ahead for the last read-ahead, and which read-ahead is current.
+  std::string m_builtAhead;
+  uint64_t m_readAhead = 0;
 };
