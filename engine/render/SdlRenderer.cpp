@@ -15,6 +15,14 @@
 namespace engine {
 namespace {
 
+// A corner a rounding error away from a whole pixel is on it: the layout's float arithmetic puts
+// a 300-pixel picture at 418.00003 .. 717.99994, which SDL's truncation would draw 299 pixels wide,
+// through a stretched copy.
+float SnapToPixel(float v) {
+  const float r = std::round(v);
+  return std::fabs(v - r) < 1e-3f ? r : v;
+}
+
 Uint8 ToByte(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
   return static_cast<Uint8>(std::lround(v * 255.f));
@@ -460,7 +468,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     SDL_Vertex& o = m_vertices[static_cast<size_t>(i)];
-    o.position = {v.position.x, v.position.y};
+    o.position = {SnapToPixel(v.position.x), SnapToPixel(v.position.y)};
     o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     o.tex_coord = {v.uv.x + uvOffset.x, v.uv.y + uvOffset.y};
   }
