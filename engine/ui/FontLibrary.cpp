@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#if __has_include(<sys/mman.h>)
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)  // the browser's files are in memory already
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
