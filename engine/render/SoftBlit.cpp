@@ -294,6 +294,23 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
   const uint32_t modR = rgba[0], modG = rgba[1], modB = rgba[2], modA = rgba[3];
   const int64_t width = bx1 - bx0;
   const int64_t uStep = e0x * u20 + e1x * u21, vStep = e0x * v20 + e1x * v21;
+  // The per-pixel steps of the texel coordinates as whole texels and a remainder in [0, area),
+  // worked out once for the triangle.
+  const bool fastSteps = area < (int64_t{1} << 29);
+  int32_t usq = 0, usr = 0, vsq = 0, vsr = 0;
+  if (fastSteps) {
+    auto split = [&](int64_t n, int32_t& q, int32_t& r) {
+      int64_t whole = n / area, rest = n % area;
+      if (rest < 0) {
+        rest += area;
+        --whole;
+      }
+      q = static_cast<int32_t>(whole);
+      r = static_cast<int32_t>(rest);
+    };
+    split(uStep, usq, usr);
+    split(vStep, vsq, vsr);
+  }
   for (int y = by0; y < by1; ++y, w0Row += e0y, w1Row += e1y, w2Row += e2y) {
     // The run of pixels inside all three edges, worked out per row rather than tested per pixel.
     int64_t first = 0, last = width - 1;
@@ -313,39 +330,23 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
     const int64_t run = last - first;
     // The texel coordinates move linearly along the run: when both ends lie inside the picture,
     // so does every pixel between, and neither clamping nor rounding towards zero is needed.
-    auto inside = [&](int64_t n, int64_t size) { return n >= 0 && n / area < size; };
-    if (area < (int64_t{1} << 29) && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
+    auto inside = [&](int64_t n, int64_t size) { return n >= 0 && n < size * area; };
+    if (fastSteps && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
         inside(nv + run * vStep, srcH)) {
       const auto a32 = static_cast<int32_t>(area);
       int32_t uq = static_cast<int32_t>(nu / area), ur = static_cast<int32_t>(nu % area);
       int32_t vq = static_cast<int32_t>(nv / area), vr = static_cast<int32_t>(nv % area);
-      int64_t q, r;
-      auto split = [&](int64_t n) {
-        q = n / area;
-        r = n % area;
-        if (r < 0) {
-          r += area;
-          --q;
-        }
-      };
-      split(uStep);
-      const auto usq = static_cast<int32_t>(q), usr = static_cast<int32_t>(r);
-      split(vStep);
-      const auto vsq = static_cast<int32_t>(q), vsr = static_cast<int32_t>(r);
       for (int64_t t = 0; t <= run; ++t, p += 4) {
         Shade(p, Load(src + static_cast<ptrdiff_t>(vq) * srcPitch + uq * 4), modR, modG, modB, modA);
-        uq += usq;
+        // Without branches: the carries come at no predictable rhythm on a turned picture.
         ur += usr;
-        if (ur >= a32) {
-          ur -= a32;
-          ++uq;
-        }
-        vq += vsq;
+        const int32_t uc = ur >= a32;
+        uq += usq + uc;
+        ur -= uc * a32;
         vr += vsr;
-        if (vr >= a32) {
-          vr -= a32;
-          ++vq;
-        }
+        const int32_t vc = vr >= a32;
+        vq += vsq + vc;
+        vr -= vc * a32;
       }
       continue;
     }
