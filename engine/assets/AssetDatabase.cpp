@@ -163,7 +163,7 @@ std::optional<fs::path> AssetDatabase::Locate(std::string_view path, AssetKind k
     m_canonicalRoots[r] = fs::canonical(m_roots[r], ec);
   }
   std::optional<fs::path> file;
-  if (auto found = m_prefetch ? m_prefetch->TakeLocated(path, static_cast<uint8_t>(kind)) : std::nullopt) {
+  if (auto found = m_prefetch ? m_prefetch->Located(path, static_cast<uint8_t>(kind)) : std::nullopt) {
     file = std::move(*found);
   } else {
     std::string why;
@@ -332,7 +332,7 @@ const SceneObject* AssetDatabase::LoadTemplate(std::string_view path) {
   // counts it. A file that failed there is read again here, so that its problem is reported.
   std::optional<Json> doc;
   bool read = false;
-  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeTemplate(key) : nullptr) {
+  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeDocument(key) : nullptr) {
     doc = std::move(*ready);
     read = true;
   } else if (auto text = ReadFile(*file, shown)) {
@@ -377,7 +377,7 @@ AnimationClipPtr AssetDatabase::LoadAnimationClip(std::string_view path) {
   auto [it, fresh] = m_clips.try_emplace(file->string());
   if (!fresh) return it->second.value;
   std::optional<Json> doc;
-  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeClip(it->first) : nullptr) {
+  if (std::unique_ptr<Json> ready = m_prefetch ? m_prefetch->TakeDocument(it->first) : nullptr) {
     doc = std::move(*ready);
   } else {
     auto text = ReadFile(*file, shown);

@@ -239,15 +239,14 @@ void AssetPrefetch::PublishLocated(uint64_t generation, std::vector<std::pair<st
   for (auto& [key, file] : found) m_located.insert_or_assign(std::move(key), std::move(file));
 }
 
-std::optional<std::optional<fs::path>> AssetPrefetch::TakeLocated(std::string_view path, uint8_t kind) {
+std::optional<std::optional<fs::path>> AssetPrefetch::Located(std::string_view path, uint8_t kind) {
   std::lock_guard lock(m_mutex);
   auto it = m_located.find(LocatedKey(path, kind));
   if (it == m_located.end()) return std::nullopt;
-  return it->second;  // kept: several objects often name the same picture
+  return it->second;
 }
 
-std::unique_ptr<Json> AssetPrefetch::TakeTemplate(const std::string& file) { return std::move(Take(file).doc); }
-std::unique_ptr<Json> AssetPrefetch::TakeClip(const std::string& file) { return std::move(Take(file).doc); }
+std::unique_ptr<Json> AssetPrefetch::TakeDocument(const std::string& file) { return std::move(Take(file).doc); }
 
 std::shared_ptr<Texture> AssetPrefetch::TakePicture(const std::string& file) { return std::move(Take(file).texture); }
 

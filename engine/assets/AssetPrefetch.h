@@ -46,17 +46,17 @@ public:
   // Drops every result and anything still planned.
   void Cancel();
 
-  // The parsed document of `file`, if it was planned: waits for it when it is still being read.
-  // nullptr when it was not planned or could not be read (the caller reads it itself and reports).
-  std::unique_ptr<Json> TakeTemplate(const std::string& file);
-  // The parsed document of the animation clip `file`, the same way.
-  std::unique_ptr<Json> TakeClip(const std::string& file);
+  // The parsed document (a template or a clip) of `file`, if it was planned: waits for it when it
+  // is still being read. nullptr when it was not planned or could not be read (the caller reads
+  // it itself and reports).
+  std::unique_ptr<Json> TakeDocument(const std::string& file);
   // The picture decoded from `file`, the same way.
   std::shared_ptr<Texture> TakePicture(const std::string& file);
   // Where the worker found the asset `path` of `kind` (FindFile's answer: a file, or none), when
   // it has looked it up already; an empty outer optional when it has not. Never waits. A look-up
   // costs the main thread a dozen file-system calls, more than the rest of building an object.
-  std::optional<std::optional<std::filesystem::path>> TakeLocated(std::string_view path, uint8_t kind);
+  // The answer stays for the other objects that name the same file.
+  std::optional<std::optional<std::filesystem::path>> Located(std::string_view path, uint8_t kind);
 
   // For tests: results made and not yet taken, and whether the worker has nothing left to do.
   size_t pendingResults();
@@ -81,7 +81,7 @@ private:
   bool Plan(uint64_t generation, const std::string& file, const Snapshot& snapshot);
   void Publish(uint64_t generation, const std::string& file, std::unique_ptr<Json> doc, std::shared_ptr<Texture> texture);
   Item* Wait(std::unique_lock<std::mutex>& lock, const std::string& file);
-  // The result for `file`, moved out (waited for as TakeTemplate says); empty when there is none.
+  // The result for `file`, moved out (waited for as TakeDocument says); empty when there is none.
   Item Take(const std::string& file);
 
   std::mutex m_mutex;
