@@ -243,6 +243,47 @@ inline void Shade(uint8_t* p, uint32_t texel, uint32_t modR, uint32_t modG, uint
   p[2] = static_cast<uint8_t>(r);
 }
 
+// Blends texels fetched one by one from `next` onto `count` target pixels, as Shade does for an
+// untinted triangle, four at a time where SSE2 is there; returns how many it did (a multiple of
+// four), leaving the rest to Shade.
+template <class Fetch>
+inline int64_t BlendTexelRun(uint8_t* p, int64_t count, Fetch&& next) {
+  int64_t t = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i all255 = _mm_set1_epi16(255);
+  for (; t + 4 <= count; t += 4, p += 16) {
+    const uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+    const __m128i s = SwapRB4(_mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                            static_cast<int>(t0)));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    const __m128i full = _mm_cmpeq_epi32(alpha, alphaMask);
+    if (_mm_movemask_epi8(full) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // s·a / 255 + d·(255 − a) / 255 is exact at both ends too: 255 gives s, 0 gives d.
+    auto mix = [&](__m128i s16, __m128i d16) {
+      const __m128i a = SpreadAlpha(s16);
+      return _mm_add_epi16(Div255x8(_mm_mullo_epi16(s16, a)), Div255x8(_mm_mullo_epi16(_mm_sub_epi16(all255, a), d16)));
+    };
+    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    // A solid texel is stored whole; a blended one keeps the target's fourth byte.
+    const __m128i kept = _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_and_si128(alphaMask, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, kept)));
+  }
+#else
+  (void)p;
+  (void)count;
+  (void)next;
+#endif
+  return t;
+}
+
 }  // namespace
 
 void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const TrianglePoint uvIn[3],
@@ -292,6 +333,7 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
   const int64_t u20 = s[0].x - s[2].x, u21 = s[1].x - s[2].x, v20 = s[0].y - s[2].y, v21 = s[1].y - s[2].y;
   const int64_t uBase = static_cast<int64_t>(s[2].x) * area, vBase = static_cast<int64_t>(s[2].y) * area;
   const uint32_t modR = rgba[0], modG = rgba[1], modB = rgba[2], modA = rgba[3];
+  const bool plain = (modR & modG & modB & modA) == 255;
   const int64_t width = bx1 - bx0;
   const int64_t uStep = e0x * u20 + e1x * u21, vStep = e0x * v20 + e1x * v21;
   // The per-pixel steps of the texel coordinates as whole texels and a remainder in [0, area),
@@ -334,20 +376,25 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
     if (fastSteps && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
         inside(nv + run * vStep, srcH)) {
       const auto a32 = static_cast<int32_t>(area);
-      int32_t uq = static_cast<int32_t>(nu / area), ur = static_cast<int32_t>(nu % area);
-      int32_t vq = static_cast<int32_t>(nv / area), vr = static_cast<int32_t>(nv % area);
-      for (int64_t t = 0; t <= run; ++t, p += 4) {
-        Shade(p, Load(src + static_cast<ptrdiff_t>(vq) * srcPitch + uq * 4), modR, modG, modB, modA);
-        // Without branches: the carries come at no predictable rhythm on a turned picture.
+      int32_t ur = static_cast<int32_t>(nu % area), vr = static_cast<int32_t>(nv % area);
+      // The texel's offset is followed rather than multiplied out per pixel.
+      ptrdiff_t texel = static_cast<ptrdiff_t>(nv / area) * srcPitch + static_cast<ptrdiff_t>(nu / area) * 4;
+      const ptrdiff_t wholeStep = static_cast<ptrdiff_t>(vsq) * srcPitch + usq * 4;
+      // Without branches: the carries come at no predictable rhythm on a turned picture.
+      auto next = [&] {
+        const ptrdiff_t at = texel;
         ur += usr;
         const int32_t uc = ur >= a32;
-        uq += usq + uc;
         ur -= uc * a32;
         vr += vsr;
         const int32_t vc = vr >= a32;
-        vq += vsq + vc;
         vr -= vc * a32;
-      }
+        texel += wholeStep + uc * 4 + static_cast<ptrdiff_t>(vc) * srcPitch;
+        return Load(src + at);
+      };
+      int64_t t = 0;
+      if (plain) t = BlendTexelRun(p, run + 1, next);
+      for (p += t * 4; t <= run; ++t, p += 4) Shade(p, next(), modR, modG, modB, modA);
       continue;
     }
     SteppedQuotient u(nu, uStep, area), v(nv, vStep, area);

@@ -122,6 +122,7 @@ struct TriangleCase {
   float degrees, cx, cy, half;
   SDL_Color colour;
   bool reversed;  // the other winding
+  bool banded = false;  // clear, solid and translucent bands across the picture, as art has
 };
 
 class SoftTriangleTest : public ::testing::TestWithParam<TriangleCase> {};
@@ -134,6 +135,7 @@ TEST_P(SoftTriangleTest, RasterisesAndSamplesAsSdlDoes) {
   for (size_t i = 0; i < pic.size(); i += 4) {
     for (int k = 0; k < 3; ++k) pic[i + k] = static_cast<uint8_t>(rng());
     pic[i + 3] = static_cast<uint8_t>(rng() % 3 == 0 ? 255 : rng());
+    if (const int band = static_cast<int>(i / 4 % kTw) * 3 / kTw; c.banded && band < 2) pic[i + 3] = band == 0 ? 0 : 255;
   }
   SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Surface* ourTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
@@ -201,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TriangleCase{"sway_right", 5, 31.6f, 33.2f, 22, {255, 255, 255, 255}, false},
                       TriangleCase{"steep_other_winding", 37, 30, 30, 18, {255, 255, 255, 255}, true},
                       TriangleCase{"half_off_the_edge", 20, 4, 58, 25, {255, 255, 255, 255}, false},
-                      TriangleCase{"tinted_and_faded", -12, 33, 29, 20, {200, 120, 255, 150}, true}),
+                      TriangleCase{"tinted_and_faded", -12, 33, 29, 20, {200, 120, 255, 150}, true},
+                      TriangleCase{"clear_solid_and_soft_bands", 4, 32, 31, 24, {255, 255, 255, 255}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
