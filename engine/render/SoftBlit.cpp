@@ -243,46 +243,100 @@ inline void Shade(uint8_t* p, uint32_t texel, uint32_t modR, uint32_t modG, uint
   p[2] = static_cast<uint8_t>(r);
 }
 
-// Blends texels fetched one by one from `next` onto `count` target pixels, as Shade does for an
-// untinted triangle, four at a time where SSE2 is there; returns how many it did (a multiple of
-// four), leaving the rest to Shade.
-template <class Fetch>
-inline int64_t BlendTexelRun(uint8_t* p, int64_t count, Fetch&& next) {
-  int64_t t = 0;
+// Where a run of an untinted triangle samples the picture: the texel's byte offset and the
+// remainders of both texel coordinates, stepped one pixel at a time. The carries are taken without
+// branches: on a turned picture they come at no predictable rhythm.
+struct TexelWalk {
+  int32_t ur, vr, area;
+  int32_t uRest, vRest;  // per-pixel steps of the remainders, in [0, area)
+  ptrdiff_t offset, wholeStep, pitch;
+
+  ptrdiff_t Next() {
+    const ptrdiff_t at = offset;
+    ur += uRest;
+    const int32_t uc = ur >= area;
+    ur -= uc * area;
+    vr += vRest;
+    const int32_t vc = vr >= area;
+    vr -= vc * area;
+    offset += wholeStep + uc * 4 + static_cast<ptrdiff_t>(vc) * pitch;
+    return at;
+  }
+};
+
 #if defined(__SSE2__)
+// Blends four RGBA32 texels onto four target pixels as Shade does for an untinted triangle.
+inline void BlendFour(uint8_t* p, __m128i texels) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i all255 = _mm_set1_epi16(255);
-  for (; t + 4 <= count; t += 4, p += 16) {
-    const uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
-    const __m128i s = SwapRB4(_mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
-                                            static_cast<int>(t0)));
-    const __m128i alpha = _mm_and_si128(s, alphaMask);
-    const __m128i full = _mm_cmpeq_epi32(alpha, alphaMask);
-    if (_mm_movemask_epi8(full) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // s·a / 255 + d·(255 − a) / 255 is exact at both ends too: 255 gives s, 0 gives d.
-    auto mix = [&](__m128i s16, __m128i d16) {
-      const __m128i a = SpreadAlpha(s16);
-      return _mm_add_epi16(Div255x8(_mm_mullo_epi16(s16, a)), Div255x8(_mm_mullo_epi16(_mm_sub_epi16(all255, a), d16)));
-    };
-    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                                           mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
-    // A solid texel is stored whole; a blended one keeps the target's fourth byte.
-    const __m128i kept = _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_and_si128(alphaMask, d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, kept)));
+  const __m128i s = SwapRB4(texels);
+  const __m128i alpha = _mm_and_si128(s, alphaMask);
+  const __m128i full = _mm_cmpeq_epi32(alpha, alphaMask);
+  if (_mm_movemask_epi8(full) == 0xFFFF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+    return;
   }
-#else
-  (void)p;
-  (void)count;
-  (void)next;
-#endif
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // s·a / 255 + d·(255 − a) / 255 is exact at both ends too: 255 gives s, 0 gives d.
+  auto mix = [](__m128i s16, __m128i d16) {
+    const __m128i a = SpreadAlpha(s16);
+    return _mm_add_epi16(Div255x8(_mm_mullo_epi16(s16, a)),
+                         Div255x8(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), d16)));
+  };
+  const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                         mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+  // A solid texel is stored whole; a blended one keeps the target's fourth byte.
+  const __m128i kept = _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_and_si128(alphaMask, d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, kept)));
+}
+
+// Blends the first pixels of a run of `count`, four at a time, with four walks side by side (one
+// per lane, each stepping four pixels), so that no pixel waits for the carries of the one before.
+// Returns how many it did and leaves `walk` at the next pixel. Offsets inside the picture must fit
+// 32 bits.
+inline int64_t BlendTexelRun(const uint8_t* src, uint8_t* p, int64_t count, TexelWalk& walk) {
+  if (count < 8) return 0;
+  alignas(16) int32_t ur[4], vr[4], offset[4];
+  for (int k = 0; k < 4; ++k) {
+    ur[k] = walk.ur;
+    vr[k] = walk.vr;
+    offset[k] = static_cast<int32_t>(walk.Next());
+  }
+  // Four pixels' step, as whole texels (a byte offset) and remainders in [0, area).
+  int32_t uRest4 = walk.uRest * 4, vRest4 = walk.vRest * 4;
+  ptrdiff_t wholeStep4 = walk.wholeStep * 4;
+  for (; uRest4 >= walk.area; uRest4 -= walk.area) wholeStep4 += 4;
+  for (; vRest4 >= walk.area; vRest4 -= walk.area) wholeStep4 += walk.pitch;
+  const __m128i area = _mm_set1_epi32(walk.area), areaLess1 = _mm_set1_epi32(walk.area - 1);
+  const __m128i uStep = _mm_set1_epi32(uRest4), vStep = _mm_set1_epi32(vRest4);
+  const __m128i whole = _mm_set1_epi32(static_cast<int32_t>(wholeStep4));
+  const __m128i uCarry = _mm_set1_epi32(4), vCarry = _mm_set1_epi32(static_cast<int32_t>(walk.pitch));
+  __m128i u = _mm_load_si128(reinterpret_cast<const __m128i*>(ur));
+  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(vr));
+  __m128i off = _mm_load_si128(reinterpret_cast<const __m128i*>(offset));
+  int64_t t = 0;
+  for (; t + 4 <= count; t += 4, p += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(offset), off);
+    BlendFour(p, _mm_set_epi32(static_cast<int>(Load(src + offset[3])), static_cast<int>(Load(src + offset[2])),
+                               static_cast<int>(Load(src + offset[1])), static_cast<int>(Load(src + offset[0]))));
+    u = _mm_add_epi32(u, uStep);
+    v = _mm_add_epi32(v, vStep);
+    const __m128i uc = _mm_cmpgt_epi32(u, areaLess1), vc = _mm_cmpgt_epi32(v, areaLess1);
+    u = _mm_sub_epi32(u, _mm_and_si128(uc, area));
+    v = _mm_sub_epi32(v, _mm_and_si128(vc, area));
+    off = _mm_add_epi32(_mm_add_epi32(off, whole), _mm_add_epi32(_mm_and_si128(uc, uCarry), _mm_and_si128(vc, vCarry)));
+  }
+  // The first lane stands at pixel t now.
+  _mm_store_si128(reinterpret_cast<__m128i*>(ur), u);
+  _mm_store_si128(reinterpret_cast<__m128i*>(vr), v);
+  _mm_store_si128(reinterpret_cast<__m128i*>(offset), off);
+  walk.ur = ur[0];
+  walk.vr = vr[0];
+  walk.offset = offset[0];
   return t;
 }
+#endif
 
 }  // namespace
 
@@ -339,6 +393,8 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
   // The per-pixel steps of the texel coordinates as whole texels and a remainder in [0, area),
   // worked out once for the triangle.
   const bool fastSteps = area < (int64_t{1} << 29);
+  // The four-lane walk keeps texel offsets in 32 bits (past the run's end they wrap unread).
+  [[maybe_unused]] const bool narrowOffsets = static_cast<int64_t>(srcPitch) * srcH < (int64_t{1} << 31);
   int32_t usq = 0, usr = 0, vsq = 0, vsr = 0;
   if (fastSteps) {
     auto split = [&](int64_t n, int32_t& q, int32_t& r) {
@@ -375,26 +431,14 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
     auto inside = [&](int64_t n, int64_t size) { return n >= 0 && n < size * area; };
     if (fastSteps && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
         inside(nv + run * vStep, srcH)) {
-      const auto a32 = static_cast<int32_t>(area);
-      int32_t ur = static_cast<int32_t>(nu % area), vr = static_cast<int32_t>(nv % area);
-      // The texel's offset is followed rather than multiplied out per pixel.
-      ptrdiff_t texel = static_cast<ptrdiff_t>(nv / area) * srcPitch + static_cast<ptrdiff_t>(nu / area) * 4;
-      const ptrdiff_t wholeStep = static_cast<ptrdiff_t>(vsq) * srcPitch + usq * 4;
-      // Without branches: the carries come at no predictable rhythm on a turned picture.
-      auto next = [&] {
-        const ptrdiff_t at = texel;
-        ur += usr;
-        const int32_t uc = ur >= a32;
-        ur -= uc * a32;
-        vr += vsr;
-        const int32_t vc = vr >= a32;
-        vr -= vc * a32;
-        texel += wholeStep + uc * 4 + static_cast<ptrdiff_t>(vc) * srcPitch;
-        return Load(src + at);
-      };
+      TexelWalk walk{static_cast<int32_t>(nu % area), static_cast<int32_t>(nv % area), static_cast<int32_t>(area),
+                     usr, vsr, static_cast<ptrdiff_t>(nv / area) * srcPitch + static_cast<ptrdiff_t>(nu / area) * 4,
+                     static_cast<ptrdiff_t>(vsq) * srcPitch + usq * 4, srcPitch};
       int64_t t = 0;
-      if (plain) t = BlendTexelRun(p, run + 1, next);
-      for (p += t * 4; t <= run; ++t, p += 4) Shade(p, next(), modR, modG, modB, modA);
+#if defined(__SSE2__)
+      if (plain && narrowOffsets) t = BlendTexelRun(src, p, run + 1, walk);
+#endif
+      for (p += t * 4; t <= run; ++t, p += 4) Shade(p, Load(src + walk.Next()), modR, modG, modB, modA);
       continue;
     }
     SteppedQuotient u(nu, uStep, area), v(nv, vStep, area);
