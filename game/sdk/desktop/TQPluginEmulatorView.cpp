@@ -182,9 +182,15 @@ void TQPluginEmulatorView::Sync() {
     const EmulatedAd* ad = e ? e->Find(kind) : nullptr;
     const bool show = ad && ad->showing;
     if (o->activeSelf() != show) o->SetActive(show);
-    if (!show) return;
     const Vector2 size = EmulatedAdSize(kind, sw, sh);
     if (label) label->fontSize = static_cast<int>(16 * density);
+    if (!show) {
+      // Kept at its size with its words drawn while hidden: the frame that first shows the banner
+      // is a level's opening one, which has enough to do.
+      o->rectTransform()->sizeDelta = size;
+      if (label) label->UpdateTexture();
+      return;
+    }
     // The plug-in's position is the ad's centre in pixels from the top-left corner.
     if (ad->hasPosition) Place(o, {0, 1}, {0.5f, 0.5f}, {float(ad->x), -float(ad->y)}, size);
     else Place(o, anchor, pivot, {0, 0}, size);
