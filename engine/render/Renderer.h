@@ -36,6 +36,13 @@ public:
   // opaque part of a texture with coordinates inside it — replaces every pixel whose centre it
   // covers (drawn without blending), so that what lies wholly under it may be left out.
   virtual bool CopiesOpaqueQuads() const { return false; }
+  // Makes ready what drawing these triangles would first have to make (stretched and tinted
+  // copies of the texture), without drawing anything: done ahead for a scene about to be shown,
+  // so that the frame showing it only draws. Nothing where the renderer keeps no such copies.
+  virtual void PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+    (void)texture, (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+  }
   // Off, everything is drawn the long way (every graphic, a clear each frame): the reference that
   // the shortcuts are checked against.
   void SetShortcuts(bool on) { m_shortcuts = on; }

@@ -273,6 +273,32 @@ bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQua
 
 bool InUnitRange(float a) { return a >= -1e-4f && a <= 1 + 1e-4f; }
 
+// How a rectangle samples its texture: the texels it shows, the whole-pixel size it is drawn at
+// (SDL's software renderer truncates), its mirroring and whether its colour tints it.
+struct CopyPlan {
+  SDL_Rect src;
+  int dw, dh, flip;
+  bool tinted;
+};
+enum class PlanKind { Copy, Nothing, Triangles };
+PlanKind PlanCopy(const Texture& texture, const AxisQuad& q, CopyPlan& out) {
+  // Texture coordinates beyond the texture (a wrapping scroll) stay with the triangle path.
+  if (!InUnitRange(q.u0) || !InUnitRange(q.u1) || !InUnitRange(q.v0) || !InUnitRange(q.v1)) return PlanKind::Triangles;
+  const int texW = texture.width(), texH = texture.height();
+  const float su0 = std::min(q.u0, q.u1) * static_cast<float>(texW), su1 = std::max(q.u0, q.u1) * static_cast<float>(texW);
+  const float sv0 = std::min(q.v0, q.v1) * static_cast<float>(texH), sv1 = std::max(q.v0, q.v1) * static_cast<float>(texH);
+  out.src = {static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+             static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
+  if (out.src.w <= 0 || out.src.h <= 0) return PlanKind::Nothing;  // nothing of the texture to show
+  out.flip = SDL_FLIP_NONE;
+  if (q.u0 > q.u1) out.flip |= SDL_FLIP_HORIZONTAL;
+  if (q.v0 > q.v1) out.flip |= SDL_FLIP_VERTICAL;
+  out.dw = static_cast<int>(q.dst.w);
+  out.dh = static_cast<int>(q.dst.h);
+  out.tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+  return PlanKind::Copy;
+}
+
 // Multiplies the colour channels of an RGBA32 surface by `tint`, rounding as SDL's colour
 // modulation does, so a pre-tinted copy shows what the modulated one would.
 void Tint(SDL_Surface* s, SDL_Color tint) {
@@ -367,25 +393,18 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
     FlushQueued();
     return true;
   }
-  // Texture coordinates beyond the texture (a wrapping scroll) stay with the triangle path.
-  if (!InUnitRange(q.u0) || !InUnitRange(q.u1) || !InUnitRange(q.v0) || !InUnitRange(q.v1)) return false;
-  const int texW = texture->width(), texH = texture->height();
-  const float su0 = std::min(q.u0, q.u1) * static_cast<float>(texW), su1 = std::max(q.u0, q.u1) * static_cast<float>(texW);
-  const float sv0 = std::min(q.v0, q.v1) * static_cast<float>(texH), sv1 = std::max(q.v0, q.v1) * static_cast<float>(texH);
-  SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
-               static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
-  if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture to show
-  int flip = SDL_FLIP_NONE;
-  if (q.u0 > q.u1) flip |= SDL_FLIP_HORIZONTAL;
-  if (q.v0 > q.v1) flip |= SDL_FLIP_VERTICAL;
+  CopyPlan plan;
+  if (const PlanKind kind = PlanCopy(*texture, q, plan); kind != PlanKind::Copy) return kind == PlanKind::Nothing;
+  SDL_Rect src = plan.src;
+  const int flip = plan.flip;
   // The software renderer stretches and blends in separate passes through temporary surfaces on
   // every scaled copy, and a colour modulation sends each pixel down its generic blitter (about
   // three times the plain one): a picture shown at the same size and tint frame after frame is
   // stretched and tinted once here.
-  const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
+  const int dw = plan.dw, dh = plan.dh;
   // Tints always go this way, not only as a shortcut: SDL's software copy of a stretched picture
   // with a colour modulation drops the tint.
-  const bool tinted = q.color.r != 255 || q.color.g != 255 || q.color.b != 255;
+  const bool tinted = plan.tinted;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Color mod = q.color;
   // An opaque, untinted picture at full alpha covers what lies under it: copied without blending
@@ -463,15 +482,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     }
     return tex;
   };
-  const Vector2 uvOffset = texture ? texture->uvOffset : Vector2{};
-  m_vertices.resize(static_cast<size_t>(vertexCount));
-  for (int i = 0; i < vertexCount; ++i) {
-    const Vertex& v = vertices[i];
-    SDL_Vertex& o = m_vertices[static_cast<size_t>(i)];
-    o.position = {SnapToPixel(v.position.x), SnapToPixel(v.position.y)};
-    o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    o.tex_coord = {v.uv.x + uvOffset.x, v.uv.y + uvOffset.y};
-  }
+  ConvertVertices(texture, vertices, vertexCount);
   const int usable = indexCount - indexCount % 3;
   bool reportedBadIndex = false;
   // Triangles that are not axis quads collect here and go out in one call, in order: whatever
@@ -532,6 +543,49 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     i += 3;
   }
   flush();
+}
+
+void SdlRenderer::ConvertVertices(const Texture* texture, const Vertex* vertices, int vertexCount) {
+  const Vector2 uvOffset = texture ? texture->uvOffset : Vector2{};
+  m_vertices.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& o = m_vertices[static_cast<size_t>(i)];
+    o.position = {SnapToPixel(v.position.x), SnapToPixel(v.position.y)};
+    o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    o.tex_coord = {v.uv.x + uvOffset.x, v.uv.y + uvOffset.y};
+  }
+}
+
+void SdlRenderer::PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+  // Only the rectangles drawn straight onto the software target keep prepared copies.
+  if (!texture || vertexCount <= 0 || indexCount < 6 || !DirectTarget()) return;
+  if (texture->transparent() || !texture->surface() || texture->width() <= 0 || texture->height() <= 0) return;
+  ConvertVertices(texture, vertices, vertexCount);
+  const int usable = indexCount - indexCount % 3;
+  for (int i = 0; i + 6 <= usable;) {
+    AxisQuad quad;
+    if (!MatchAxisQuad(m_vertices.data(), vertexCount, indices + i, quad)) {
+      i += 3;
+      continue;
+    }
+    PrepareAxisQuad(*texture, AxisQuadData{&quad});
+    i += 6;
+  }
+}
+
+void SdlRenderer::PrepareAxisQuad(const Texture& texture, const AxisQuadData& qd) {
+  const AxisQuad& q = *static_cast<const AxisQuad*>(qd.quad);
+  // What lies off the target is not drawn, so nothing is made for it (as DrawAxisQuad skips it).
+  if (q.dst.x >= static_cast<float>(width()) || q.dst.y >= static_cast<float>(height()) || q.dst.x + q.dst.w <= 0 ||
+      q.dst.y + q.dst.h <= 0)
+    return;
+  CopyPlan plan;
+  if (PlanCopy(texture, q, plan) != PlanKind::Copy || plan.dw <= 0 || plan.dh <= 0) return;
+  if (plan.dw == plan.src.w && plan.dh == plan.src.h && !plan.tinted && plan.flip == SDL_FLIP_NONE) return;
+  const SDL_Color white{255, 255, 255, 255};
+  (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip);
 }
 
 bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {

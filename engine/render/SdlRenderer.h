@@ -70,6 +70,8 @@ public:
   void Clear(Color c) override;
   void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
+  void PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount) override;
   void SetClip(std::optional<Rect> screenRect) override;
   std::optional<Rect> clip() const override { return m_clip; }
   bool CopiesOpaqueQuads() const override { return true; }
@@ -115,6 +117,10 @@ private:
   };
   // Draws a matched rectangle with the rectangle paths; false leaves it to the triangle path.
   bool DrawAxisQuad(const Texture* texture, const AxisQuadData& quad);
+  // Makes the stretched or tinted copy that drawing the rectangle directly would need.
+  void PrepareAxisQuad(const Texture& texture, const AxisQuadData& quad);
+  // The SDL vertices of the canvas's ones, corners snapped to whole pixels, into m_vertices.
+  void ConvertVertices(const Texture* texture, const Vertex* vertices, int vertexCount);
   // The surface that rectangles are drawn into directly, or nullptr where SDL draws them (the
   // accelerated renderer, the shortcuts off, a target layout the loops do not know).
   SDL_Surface* DirectTarget();

@@ -10,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ScreenOutput.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -45,6 +47,32 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
   Flush();
   if (renderer.clip()) renderer.SetClip(std::nullopt);
   m_renderer = nullptr;
+}
+
+void CanvasRenderer::PrepareToShow(const SceneObject& root) {
+  if (Renderer* renderer = ScreenOutput::Current()) Get().Prepare(*renderer, root);
+}
+
+void CanvasRenderer::Prepare(Renderer& renderer, const SceneObject& root) {
+  const SceneObject* top = root.root();
+  if (!top || !top->GetComponent<Canvas>() || m_renderer) return;  // not on a canvas, or inside a Draw
+  m_renderer = &renderer;
+  m_items.clear();
+  m_frameVertices.clear();
+  m_frameIndices.clear();
+  m_view = ViewFor(top, {static_cast<float>(renderer.width()), static_cast<float>(renderer.height())});
+  m_preparing = &root;
+  Visit(&root, 1.f, std::nullopt);
+  m_preparing = nullptr;
+  for (const Item& item : m_items)
+    renderer.PrepareTriangles(item.texture, &m_frameVertices[static_cast<size_t>(item.firstVertex)], item.vertexCount,
+                              &m_frameIndices[static_cast<size_t>(item.firstIndex)], item.indexCount);
+  m_items.clear();
+  m_renderer = nullptr;
+}
+
+bool CanvasRenderer::TakesPart(const Component* c) const {
+  return m_preparing ? c->enabled() : c->isActiveAndEnabled();
 }
 
 CanvasRenderer::PixelBox CanvasRenderer::PixelBox::Intersect(const PixelBox& b) const {
@@ -217,18 +245,19 @@ std::optional<Rect> CanvasRenderer::ClipOf(const SceneObject* o, const std::opti
 }
 
 void CanvasRenderer::Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip) {
-  if (!o->activeSelf() || o->IsDestroyPending()) return;
+  if ((!o->activeSelf() && o != m_preparing) || o->IsDestroyPending()) return;
   bool showOwn = true;
   for (const auto& c : o->components()) {
     const Component* comp = c.get();
-    if (auto* g = dynamic_cast<const CanvasGroup*>(comp); g && g->isActiveAndEnabled())
+    if (auto* g = dynamic_cast<const CanvasGroup*>(comp); g && TakesPart(g))
       alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (auto* m = dynamic_cast<const ClipperBase*>(comp); m && m->IsClipping() && !m->ShowsOwnGraphic())
       showOwn = false;
   }
   if (showOwn)
     for (const auto& c : o->components())
-      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled()) DrawGraphic(g, alpha, clip);
+      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && TakesPart(g) && !(m_preparing && dynamic_cast<const Text*>(g)))
+        DrawGraphic(g, alpha, clip);
   if (o->childCount() == 0) return;
   const std::optional<Rect> childClip = ClipOf(o, clip);
   if (childClip && (childClip->width <= 0 || childClip->height <= 0)) return;  // clipped away entirely
@@ -240,7 +269,7 @@ void CanvasRenderer::DrawGraphic(const Graphic* g, float alpha, const std::optio
   m_mesh.Clear();
   g->PopulateMesh(m_mesh);  // may refresh the graphic's texture, so the texture is read after
   for (const auto& c : g->gameObject()->components())
-    if (auto* m = dynamic_cast<const IMeshModifier*>(c.get()); m && c->isActiveAndEnabled()) m->ModifyMesh(m_mesh);
+    if (auto* m = dynamic_cast<const IMeshModifier*>(c.get()); m && TakesPart(c.get())) m->ModifyMesh(m_mesh);
   if (m_mesh.vertices.empty() || m_mesh.indices.empty()) return;
   const Texture* tex = g->mainTexture();
   bool anyVisible = false;

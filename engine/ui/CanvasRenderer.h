@@ -34,6 +34,13 @@ public:
   static void Draw(Renderer& renderer, Runtime& runtime, std::optional<Color> clear = std::nullopt);
   void Draw(Renderer& renderer, std::optional<Color> clear = std::nullopt);
 
+  // Makes ready what the first frame showing `root` would otherwise make on the spot: the
+  // renderer's stretched and tinted copies of its pictures, as `root` would be drawn once it is
+  // switched on where it stands (it may be off, as a scene built ahead of its opening is). Labels
+  // are left alone: each draws its own picture. Nothing without an attached renderer.
+  static void PrepareToShow(const SceneObject& root);
+  void Prepare(Renderer& renderer, const SceneObject& root);
+
   // Of the last Draw, for tests and benchmarks.
   int drawCalls() const { return m_drawCalls; }
   int graphicsDrawn() const { return m_graphics; }
@@ -55,6 +62,8 @@ private:
     bool hidden;
   };
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
+  // Whether `c` takes part: switched on, or, while preparing, enabled below the prepared root.
+  bool TakesPart(const Component* c) const;
   void DrawGraphic(const Graphic* g, float alpha, const std::optional<Rect>& clip);
   std::optional<Rect> ClipOf(const SceneObject* o, const std::optional<Rect>& parent) const;
   PixelBox ClipBox(const std::optional<Rect>& clip) const;
@@ -66,6 +75,7 @@ private:
   void Flush();
 
   Renderer* m_renderer = nullptr;
+  const SceneObject* m_preparing = nullptr;  // the root of a Prepare pass
   CameraView m_view;
   std::vector<Canvas*> m_canvases;
   MeshBuilder m_mesh;

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "game/audio/AudioManager.h"
 #include "game/base/GameController.h"
 #include "game/base/ResourcesManager.h"
@@ -84,8 +85,9 @@ Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const
 }
 
 namespace {
-// Waits for the read-ahead to finish (never blocking a frame on it), then builds each template,
-// one per frame, into the database's cache. A newer read-ahead ends this one.
+// Waits for the read-ahead to finish (never blocking a frame on it), then builds each template
+// into the database's cache and prepares its pictures, a step per frame. A newer read-ahead ends
+// this one.
 engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<std::string> templates) {
   engine::AssetDatabase& db = engine::AssetDatabase::Current();
   for (int i = 0; i < 600; ++i) {
@@ -97,9 +99,24 @@ engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<s
     if (*current != mine) co_return;
     (void)db.LoadTemplate(t);
     co_await engine::NextFrame{};
+    if (*current != mine) co_return;
+    if (FrameManager* fm = FrameManager::Instance()) fm->PrepareAhead(t);
+    co_await engine::NextFrame{};
   }
 }
 }  // namespace
+
+void FrameManager::PrepareAhead(const std::string& templatePath) {
+  const engine::SceneObject* t = engine::AssetDatabase::Current().LoadTemplate(templatePath);
+  std::unique_ptr<engine::SceneObject> copy = t ? engine::CloneDetached(t) : nullptr;
+  if (!copy) return;
+  copy->SetActive(false);  // attached switched off, it never wakes: no Awake, no OnDestroy
+  copy->setName(copy->name() + " (prepared ahead)");  // not found by a look-up for the real one
+  engine::SceneObject* ghost = gameObject()->AddChild(std::move(copy));
+  UIUtils::AttachAndReset(ghost, gameObject(), nullptr);
+  engine::CanvasRenderer::PrepareToShow(*ghost);
+  engine::Destroy(ghost);
+}
 
 void FrameManager::PrefetchLevel(int level) {
   std::vector<std::string> templates{"Frames/Levels/" + UtilPath::frameLv + std::to_string(level), "Frames/MenuFrame"};

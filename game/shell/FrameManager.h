@@ -44,6 +44,10 @@ public:
   // popup that opens on arrival, on a worker, for a level the player is about to open; once they
   // are read, builds the templates (one per frame) so that the opening frame only copies them.
   static void PrefetchLevel(int level);
+  // Lays a copy of a built template out where frames go, switched off so that none of its
+  // components runs, has the renderer make the copies of its pictures that showing it needs, and
+  // throws the copy away: the frame that opens it then only draws them.
+  void PrepareAhead(const std::string& templatePath);
   template <class T>
   T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {
     return dynamic_cast<T*>(OpenFrame(GetFrameType<T>(), isLevel, finishCallback));

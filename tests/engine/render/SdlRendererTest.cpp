@@ -247,6 +247,29 @@ TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
   EXPECT_EQ(renderer.prescaledCount(), 0u);
 }
 
+// Preparing makes the stretched copy a picture will be drawn from, and nothing else: no pixel
+// changes, a picture at its own size or off the target needs none, and drawing it later finds it.
+TEST_F(SdlRendererTest, PreparingMakesTheStretchedCopyWithoutDrawing) {
+  auto tex = TwoTone(10, 10);
+  renderer.Clear(Color::black());
+  auto prepare = [&](float x0, float y0, float x1, float y1) {
+    const Color c = Color::white();
+    const Vertex v[4] = {{{x0, y0}, c, {0, 0}}, {{x1, y0}, c, {1, 0}}, {{x1, y1}, c, {1, 1}}, {{x0, y1}, c, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    renderer.PrepareTriangles(tex.get(), v, 4, idx, 6);
+  };
+  prepare(0, 0, 10, 10);    // its own size
+  prepare(50, 0, 90, 20);   // off the target
+  EXPECT_EQ(renderer.prescaledCount(), 0u);
+  prepare(0, 0, 40, 20);
+  EXPECT_EQ(renderer.prescaledCount(), 1u);
+  EXPECT_EQ(At(5, 10), (Rgba{0, 0, 0, 255}));
+  Quad(tex.get(), 0, 0, 40, 20, Color::white());
+  EXPECT_EQ(renderer.prescaledCount(), 1u);
+  EXPECT_EQ(At(5, 10), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(35, 10), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(SdlRendererTest, AnythingButARectangleIsRasterised) {
   renderer.Clear(Color::black());
   const Color g{0, 1, 0, 1};

@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
@@ -144,6 +145,47 @@ TEST_F(CanvasRendererTest, UnchangedSceneDrawsTheSameEveryFrame) {
     EXPECT_EQ(out.calls.size(), callsBefore);
     EXPECT_EQ(CanvasRenderer::Get().graphicsDrawn(), 20);
   }
+}
+
+
+// A scene built ahead of its opening sits switched off; preparing it hands the renderer what it
+// will draw once switched on — the quads of its pictures where they will stand, and nothing of
+// what stays off below it, of its labels or of the rest of the screen — and draws nothing.
+TEST_F(CanvasRendererTest, PreparesASwitchedOffSceneAsItWillBeDrawn) {
+  auto tex = Texture::Create(8, 8, kRed);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = tex;
+  sprite->rect = {0, 0, 8, 8};
+  MakeImage(canvas, "shown", {0, 0}, {50, 50})->sprite = sprite;
+  SceneObject* ahead = MakeRect(canvas, "ahead", {0, 0}, {400, 400});
+  ahead->SetActive(false);
+  MakeImage(ahead, "picture", {100, 0}, {100, 60})->sprite = sprite;
+  MakeImage(ahead, "off", {0, 0}, {10, 10})->gameObject()->SetActive(false);
+  MakeImage(ahead, "disabled", {0, 0}, {10, 10})->setEnabled(false);
+  Text* label = MakeRect(ahead, "label", {0, 0}, {200, 40})->AddComponent<Text>();
+  label->text = "ahead";
+
+  CanvasRenderer::Get().Prepare(out, *ahead);
+  EXPECT_TRUE(out.calls.empty());
+  ASSERT_EQ(out.prepared.size(), 1u);
+  EXPECT_EQ(out.prepared[0].texture, tex.get());
+  float x0 = 1e9f, x1 = -1e9f;
+  for (const Vertex& v : out.prepared[0].vertices) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+  }
+  EXPECT_NEAR(x0, 568 + 50, 1e-3);  // where it will be drawn: 100 right of the middle, 100 wide
+  EXPECT_NEAR(x1 - x0, 100, 1e-3);
+  EXPECT_EQ(label->textureBuildCount(), 0);
+  EXPECT_FALSE(ahead->activeSelf());
+
+  // Switched on, the same quad is drawn.
+  ahead->SetActive(true);
+  std::vector<RecordingRenderer::Quad> pictures;
+  for (const auto& q : Draw())
+    if (q.texture == tex.get()) pictures.push_back(q);
+  ASSERT_EQ(pictures.size(), 2u);  // the one shown before, and the prepared one
+  EXPECT_NEAR(pictures[1].x0, x0, 1e-3);
 }
 
 }  // namespace

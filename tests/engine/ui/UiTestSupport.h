@@ -37,6 +37,9 @@ public:
   void DrawTriangles(const Texture* t, const Vertex* v, int vc, const int* idx, int ic) override {
     calls.push_back({t, std::vector<Vertex>(v, v + vc), std::vector<int>(idx, idx + ic), m_clip});
   }
+  void PrepareTriangles(const Texture* t, const Vertex* v, int vc, const int* idx, int ic) override {
+    prepared.push_back({t, std::vector<Vertex>(v, v + vc), std::vector<int>(idx, idx + ic), m_clip});
+  }
   void SetClip(std::optional<Rect> r) override {
     m_clip = r;
     ++clipChanges;
@@ -67,6 +70,7 @@ public:
   }
 
   std::vector<Call> calls;
+  std::vector<Call> prepared;  // PrepareTriangles
   int clipChanges = 0;
 
 private:
