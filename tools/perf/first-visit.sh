@@ -4,16 +4,10 @@
 # ahead), 300 frames pass, the tile is opened and 240 frames are drawn.
 #   tools/perf/first-visit.sh [BUILD_DIR] [LEVEL ...]     (default: build/release, levels 1-30)
 set -euo pipefail
-build=${1:-build/release}
-shift || true
-levels=("$@")
-[ ${#levels[@]} -gt 0 ] || levels=($(seq 1 30))
-game="$build/remote-riddles"
-[ -x "$game" ] || { echo "no game at $game (build the release preset first)" >&2; exit 2; }
-for level in "${levels[@]}"; do
-  dir=$(mktemp -d)
-  mkdir -p "$dir/config"
-  echo "{\"maxLevel\":29,\"unlockLevel\":$level,\"unlock1\":true,\"unlock2\":true}" > "$dir/config/Set.json"
+. "$(dirname "$0")/common.sh"
+perf_args $(seq 1 30) -- "$@"
+for level in "${items[@]}"; do
+  dir=$(perf_data_dir "$level")
   printf 'frames 2\ntap startBtn\nframes 31\ntap %s\nframes 300\ntap %s\nframes 240\n' "$level" "$level" > "$dir/script.txt"
   XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp} "$game" --headless --data-dir "$dir" --lang en --screen 1136x640 \
     --script "$dir/script.txt" --frame-stats "$dir/frames.csv" > /dev/null 2>&1 || { echo "level $level: the run failed" >&2; rm -rf "$dir"; continue; }

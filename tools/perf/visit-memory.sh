@@ -3,16 +3,10 @@
 # after the other, going home after each, for each N given.
 #   tools/perf/visit-memory.sh [BUILD_DIR] [N ...]     (default: build/release, 1 5 10 29)
 set -euo pipefail
-build=${1:-build/release}
-shift || true
-counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(1 5 10 29)
-game="$build/remote-riddles"
-[ -x "$game" ] || { echo "no game at $game (build the release preset first)" >&2; exit 2; }
-for n in "${counts[@]}"; do
-  dir=$(mktemp -d)
-  mkdir -p "$dir/config"
-  echo '{"maxLevel":29,"unlockLevel":30,"unlock1":true,"unlock2":true}' > "$dir/config/Set.json"
+. "$(dirname "$0")/common.sh"
+perf_args 1 5 10 29 -- "$@"
+for n in "${items[@]}"; do
+  dir=$(perf_data_dir 30)
   {
     echo "frames 2"
     for level in $(seq 1 "$n"); do
