@@ -38,10 +38,12 @@ public:
   virtual bool CopiesOpaqueQuads() const { return false; }
   // Makes ready what drawing these triangles would first have to make (stretched and tinted
   // copies of the texture), without drawing anything: done ahead for a scene about to be shown,
-  // so that the frame showing it only draws. Nothing where the renderer keeps no such copies.
-  virtual void PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                                int indexCount) {
+  // so that the frame showing it only draws. Returns how many it made (none where they were made
+  // already, or where the renderer keeps no such copies).
+  virtual int PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
     (void)texture, (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+    return 0;
   }
   // Off, everything is drawn the long way (every graphic, a clear each frame): the reference that
   // the shortcuts are checked against.

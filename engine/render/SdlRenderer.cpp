@@ -557,35 +557,39 @@ void SdlRenderer::ConvertVertices(const Texture* texture, const Vertex* vertices
   }
 }
 
-void SdlRenderer::PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                                   int indexCount) {
+int SdlRenderer::PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                  int indexCount) {
   // Only the rectangles drawn straight onto the software target keep prepared copies.
-  if (!texture || vertexCount <= 0 || indexCount < 6 || !DirectTarget()) return;
-  if (texture->transparent() || !texture->surface() || texture->width() <= 0 || texture->height() <= 0) return;
+  if (!texture || vertexCount <= 0 || indexCount < 6 || !DirectTarget()) return 0;
+  if (texture->transparent() || !texture->surface() || texture->width() <= 0 || texture->height() <= 0) return 0;
   ConvertVertices(texture, vertices, vertexCount);
   const int usable = indexCount - indexCount % 3;
+  int made = 0;
   for (int i = 0; i + 6 <= usable;) {
     AxisQuad quad;
     if (!MatchAxisQuad(m_vertices.data(), vertexCount, indices + i, quad)) {
       i += 3;
       continue;
     }
-    PrepareAxisQuad(*texture, AxisQuadData{&quad});
+    made += PrepareAxisQuad(*texture, AxisQuadData{&quad}) ? 1 : 0;
     i += 6;
   }
+  return made;
 }
 
-void SdlRenderer::PrepareAxisQuad(const Texture& texture, const AxisQuadData& qd) {
+bool SdlRenderer::PrepareAxisQuad(const Texture& texture, const AxisQuadData& qd) {
   const AxisQuad& q = *static_cast<const AxisQuad*>(qd.quad);
   // What lies off the target is not drawn, so nothing is made for it (as DrawAxisQuad skips it).
   if (q.dst.x >= static_cast<float>(width()) || q.dst.y >= static_cast<float>(height()) || q.dst.x + q.dst.w <= 0 ||
       q.dst.y + q.dst.h <= 0)
-    return;
+    return false;
   CopyPlan plan;
-  if (PlanCopy(texture, q, plan) != PlanKind::Copy || plan.dw <= 0 || plan.dh <= 0) return;
-  if (plan.dw == plan.src.w && plan.dh == plan.src.h && !plan.tinted && plan.flip == SDL_FLIP_NONE) return;
+  if (PlanCopy(texture, q, plan) != PlanKind::Copy || plan.dw <= 0 || plan.dh <= 0) return false;
+  if (plan.dw == plan.src.w && plan.dh == plan.src.h && !plan.tinted && plan.flip == SDL_FLIP_NONE) return false;
   const SDL_Color white{255, 255, 255, 255};
+  const uint64_t before = m_scaledMade;
   (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip);
+  return m_scaledMade != before;
 }
 
 bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
@@ -673,6 +677,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   }
   m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame});
   m_scaledBytes += bytes;
+  ++m_scaledMade;
   return &m_scaled.back();
 }
 

@@ -70,8 +70,8 @@ public:
   void Clear(Color c) override;
   void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
-  void PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount) override;
+  int PrepareTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
   void SetClip(std::optional<Rect> screenRect) override;
   std::optional<Rect> clip() const override { return m_clip; }
   bool CopiesOpaqueQuads() const override { return true; }
@@ -117,8 +117,9 @@ private:
   };
   // Draws a matched rectangle with the rectangle paths; false leaves it to the triangle path.
   bool DrawAxisQuad(const Texture* texture, const AxisQuadData& quad);
-  // Makes the stretched or tinted copy that drawing the rectangle directly would need.
-  void PrepareAxisQuad(const Texture& texture, const AxisQuadData& quad);
+  // Makes the stretched or tinted copy that drawing the rectangle directly would need; whether
+  // one was made.
+  bool PrepareAxisQuad(const Texture& texture, const AxisQuadData& quad);
   // The SDL vertices of the canvas's ones, corners snapped to whole pixels, into m_vertices.
   void ConvertVertices(const Texture* texture, const Vertex* vertices, int vertexCount);
   // The surface that rectangles are drawn into directly, or nullptr where SDL draws them (the
@@ -169,6 +170,7 @@ private:
   void Free(ScaledTexture& e);
   std::vector<ScaledTexture> m_scaled;
   size_t m_scaledBytes = 0;
+  uint64_t m_scaledMade = 0;  // copies made so far, to tell a made one from one found
   uint64_t m_frame = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/assets/Texture.h"
@@ -49,13 +50,14 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
   m_renderer = nullptr;
 }
 
-void CanvasRenderer::PrepareToShow(const SceneObject& root) {
-  if (Renderer* renderer = ScreenOutput::Current()) Get().Prepare(*renderer, root);
+bool CanvasRenderer::PrepareToShow(const SceneObject& root, double budget) {
+  Renderer* renderer = ScreenOutput::Current();
+  return !renderer || Get().Prepare(*renderer, root, budget);
 }
 
-void CanvasRenderer::Prepare(Renderer& renderer, const SceneObject& root) {
+bool CanvasRenderer::Prepare(Renderer& renderer, const SceneObject& root, double budget) {
   const SceneObject* top = root.root();
-  if (!top || !top->GetComponent<Canvas>() || m_renderer) return;  // not on a canvas, or inside a Draw
+  if (!top || !top->GetComponent<Canvas>() || m_renderer) return true;  // not on a canvas, or inside a Draw
   m_renderer = &renderer;
   m_items.clear();
   m_frameVertices.clear();
@@ -64,11 +66,23 @@ void CanvasRenderer::Prepare(Renderer& renderer, const SceneObject& root) {
   m_preparing = &root;
   Visit(&root, 1.f, std::nullopt);
   m_preparing = nullptr;
-  for (const Item& item : m_items)
-    renderer.PrepareTriangles(item.texture, &m_frameVertices[static_cast<size_t>(item.firstVertex)], item.vertexCount,
-                              &m_frameIndices[static_cast<size_t>(item.firstIndex)], item.indexCount);
+  // What an earlier call made is found again at little cost: the walk starts from the top.
+  const auto start = std::chrono::steady_clock::now();
+  bool done = true;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const Item& item = m_items[i];
+    const int made = renderer.PrepareTriangles(item.texture, &m_frameVertices[static_cast<size_t>(item.firstVertex)],
+                                               item.vertexCount, &m_frameIndices[static_cast<size_t>(item.firstIndex)],
+                                               item.indexCount);
+    if (made > 0 && i + 1 < m_items.size() &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budget) {
+      done = false;
+      break;
+    }
+  }
   m_items.clear();
   m_renderer = nullptr;
+  return done;
 }
 
 bool CanvasRenderer::TakesPart(const Component* c) const {

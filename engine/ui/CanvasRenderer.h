@@ -37,9 +37,12 @@ public:
   // Makes ready what the first frame showing `root` would otherwise make on the spot: the
   // renderer's stretched and tinted copies of its pictures, as `root` would be drawn once it is
   // switched on where it stands (it may be off, as a scene built ahead of its opening is). Labels
-  // are left alone: each draws its own picture. Nothing without an attached renderer.
-  static void PrepareToShow(const SceneObject& root);
-  void Prepare(Renderer& renderer, const SceneObject& root);
+  // are left alone: each draws its own picture. Once `budget` seconds have gone into making
+  // copies it stops, after the copy that used them up: call again (on a later frame) until it
+  // returns true, which it does once everything is ready. True without an attached renderer.
+  static bool PrepareToShow(const SceneObject& root, double budget = kNoLimit);
+  bool Prepare(Renderer& renderer, const SceneObject& root, double budget = kNoLimit);
+  static constexpr double kNoLimit = 1e300;
 
   // Of the last Draw, for tests and benchmarks.
   int drawCalls() const { return m_drawCalls; }

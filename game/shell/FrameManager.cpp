@@ -85,9 +85,13 @@ Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const
 }
 
 namespace {
+// Time a grid frame may give to making the copies of a level's pictures: a large screen needs
+// tens of milliseconds of them for some levels, which would be a missed frame all at once.
+constexpr double kPrepareSecondsPerFrame = 0.002;
+
 // Waits for the read-ahead to finish (never blocking a frame on it), then builds each template
-// into the database's cache and prepares its pictures, a step per frame. A newer read-ahead ends
-// this one.
+// into the database's cache and prepares its pictures, spread over frames. A newer read-ahead
+// ends this one.
 engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<std::string> templates) {
   engine::AssetDatabase& db = engine::AssetDatabase::Current();
   for (int i = 0; i < 600; ++i) {
@@ -99,23 +103,26 @@ engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<s
     if (*current != mine) co_return;
     (void)db.LoadTemplate(t);
     co_await engine::NextFrame{};
-    if (*current != mine) co_return;
-    if (FrameManager* fm = FrameManager::Instance()) fm->PrepareAhead(t);
+    FrameManager* fm = FrameManager::Instance();
+    if (*current != mine || !fm) co_return;
+    engine::Ref<engine::SceneObject> ahead = fm->PlaceAhead(t);
+    while (ahead && *current == mine && !engine::CanvasRenderer::PrepareToShow(*ahead, kPrepareSecondsPerFrame))
+      co_await engine::NextFrame{};
+    if (engine::SceneObject* a = ahead.get()) engine::Destroy(a);
     co_await engine::NextFrame{};
   }
 }
 }  // namespace
 
-void FrameManager::PrepareAhead(const std::string& templatePath) {
+engine::SceneObject* FrameManager::PlaceAhead(const std::string& templatePath) {
   const engine::SceneObject* t = engine::AssetDatabase::Current().LoadTemplate(templatePath);
   std::unique_ptr<engine::SceneObject> copy = t ? engine::CloneDetached(t) : nullptr;
-  if (!copy) return;
+  if (!copy) return nullptr;
   copy->SetActive(false);  // attached switched off, it never wakes: no Awake, no OnDestroy
-  copy->setName(copy->name() + " (prepared ahead)");  // not found by a look-up for the real one
-  engine::SceneObject* ghost = gameObject()->AddChild(std::move(copy));
-  UIUtils::AttachAndReset(ghost, gameObject(), nullptr);
-  engine::CanvasRenderer::PrepareToShow(*ghost);
-  engine::Destroy(ghost);
+  copy->setName(copy->name() + " (prepared ahead)");
+  engine::SceneObject* ahead = gameObject()->AddChild(std::move(copy));
+  UIUtils::AttachAndReset(ahead, gameObject(), nullptr);
+  return ahead;
 }
 
 void FrameManager::PrefetchLevel(int level) {

@@ -45,9 +45,10 @@ public:
   // are read, builds the templates (one per frame) so that the opening frame only copies them.
   static void PrefetchLevel(int level);
   // Lays a copy of a built template out where frames go, switched off so that none of its
-  // components runs, has the renderer make the copies of its pictures that showing it needs, and
-  // throws the copy away: the frame that opens it then only draws them.
-  void PrepareAhead(const std::string& templatePath);
+  // components runs and renamed so that no look-up finds it; the renderer can then make the
+  // copies of its pictures that showing it needs (CanvasRenderer::PrepareToShow), so that the
+  // frame that opens it only draws them. The caller destroys it. Null without the template.
+  engine::SceneObject* PlaceAhead(const std::string& templatePath);
   template <class T>
   T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {
     return dynamic_cast<T*>(OpenFrame(GetFrameType<T>(), isLevel, finishCallback));

@@ -179,12 +179,22 @@ TEST_F(CanvasRendererTest, PreparesASwitchedOffSceneAsItWillBeDrawn) {
   EXPECT_EQ(label->textureBuildCount(), 0);
   EXPECT_FALSE(ahead->activeSelf());
 
+  // With no time to spare, each call makes one copy and says whether it got to the end.
+  MakeImage(ahead, "second", {-100, 0}, {100, 60})->sprite = sprite;
+  MakeImage(ahead, "third", {-100, 100}, {100, 60})->sprite = sprite;
+  out.prepared.clear();
+  EXPECT_FALSE(CanvasRenderer::Get().Prepare(out, *ahead, 0));  // the first is found again, the second made
+  EXPECT_EQ(out.prepared.size(), 2u);
+  out.prepared.clear();
+  EXPECT_TRUE(CanvasRenderer::Get().Prepare(out, *ahead, 0));
+  EXPECT_EQ(out.prepared.size(), 3u);
+
   // Switched on, the same quad is drawn.
   ahead->SetActive(true);
   std::vector<RecordingRenderer::Quad> pictures;
   for (const auto& q : Draw())
     if (q.texture == tex.get()) pictures.push_back(q);
-  ASSERT_EQ(pictures.size(), 2u);  // the one shown before, and the prepared one
+  ASSERT_EQ(pictures.size(), 4u);  // the one shown before, and the three prepared
   EXPECT_NEAR(pictures[1].x0, x0, 1e-3);
 }
 

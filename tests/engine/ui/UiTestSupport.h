@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,11 @@ public:
   void DrawTriangles(const Texture* t, const Vertex* v, int vc, const int* idx, int ic) override {
     calls.push_back({t, std::vector<Vertex>(v, v + vc), std::vector<int>(idx, idx + ic), m_clip});
   }
-  void PrepareTriangles(const Texture* t, const Vertex* v, int vc, const int* idx, int ic) override {
+  // Counts a call as one copy made the first time its texture is asked for at that place.
+  int PrepareTriangles(const Texture* t, const Vertex* v, int vc, const int* idx, int ic) override {
     prepared.push_back({t, std::vector<Vertex>(v, v + vc), std::vector<int>(idx, idx + ic), m_clip});
+    const Vector2 at = vc > 0 ? v[0].position : Vector2{};
+    return m_made.insert({t, at.x, at.y}).second ? 1 : 0;
   }
   void SetClip(std::optional<Rect> r) override {
     m_clip = r;
@@ -75,6 +80,7 @@ public:
 
 private:
   int m_w, m_h;
+  std::set<std::tuple<const Texture*, float, float>> m_made;
   std::optional<Rect> m_clip;
 };
 
