@@ -12,7 +12,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScreenOutput.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -270,7 +269,7 @@ void CanvasRenderer::Visit(const SceneObject* o, float alpha, const std::optiona
   }
   if (showOwn)
     for (const auto& c : o->components())
-      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && TakesPart(g) && !(m_preparing && dynamic_cast<const Text*>(g)))
+      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && TakesPart(g) && !(m_preparing && g->drawsOwnTexture()))
         DrawGraphic(g, alpha, clip);
   if (o->childCount() == 0) return;
   const std::optional<Rect> childClip = ClipOf(o, clip);

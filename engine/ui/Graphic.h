@@ -51,6 +51,9 @@ public:
   // canvas renderer multiplies in the CanvasGroup alphas). Default: the rect as one quad. A
   // graphic that caches derived data (a text's texture) may refresh it here.
   virtual void PopulateMesh(MeshBuilder& mb) const;
+  // True for a graphic that draws its own texture (a text's words) rather than showing a shared
+  // picture: there is nothing to prepare for it ahead of its showing.
+  virtual bool drawsOwnTexture() const { return false; }
   // True when the world point lies on this graphic (the rect, unless a subclass knows better).
   virtual bool Raycast(Vector2 worldPoint) const;
 

@@ -37,6 +37,7 @@ public:
   float preferredHeight() const;
 
   const Texture* mainTexture() const override;
+  bool drawsOwnTexture() const override { return true; }
   void PopulateMesh(MeshBuilder& mb) const override;
 
   // Brings the texture up to date without drawing (tests, screenshots). Returns it, or nullptr
