@@ -4,6 +4,8 @@
 // (tests/scripts/README.md).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -221,6 +223,11 @@ struct Opening {
       }
     }
     found.Add(now, key, where);
+    // Where the check sees each label's words, for someone wondering why one is (not) at fault.
+    if (const char* v = std::getenv("RR_SCENE_CHECK_LABELS"); v && *v)
+      for (const SceneCheck::Label& l : check.Labels(scene))
+        std::fprintf(stderr, "%s: %s \"%s\" ink [%.0f, %.0f] - [%.0f, %.0f]\n", where.c_str(), PathOf(l.object).c_str(),
+                     l.text.c_str(), l.ink.x0, l.ink.y0, l.ink.x1, l.ink.y1);
     const Box screen{0, 0, scene.screen.x, scene.screen.y};
     for (const SceneCheck::Label& l : check.Labels(scene))
       if (l.ink.Intersect(screen).area() >= l.ink.area()) wholeSomewhere.insert(PathOf(l.object));
