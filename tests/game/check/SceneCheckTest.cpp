@@ -244,9 +244,12 @@ struct Findings {
 // last stop.
 struct Opening {
   Opening(Findings& f, std::string key) : found(f), key(std::move(key)) {}
-  void Look(const SceneCheck& check, const Scene& scene, const std::string& where) {
+  // `onlyAdsAndEdges`: while the riddle strip shows over the scene for its first seconds it may
+  // lie on the scene's labels; it must only stay clear of the ads and the screen's edges.
+  void Look(const SceneCheck& check, const Scene& scene, const std::string& where, bool onlyAdsAndEdges = false) {
     std::vector<Fault> now;
     for (Fault& f : check.Check(scene)) {
+      if (onlyAdsAndEdges && f.kind != FaultKind::UnderAd && f.kind != FaultKind::OffScreen) continue;
       if (f.kind == FaultKind::OffScreen) {
         offScreen.try_emplace(f.path, f, where);
       } else {
@@ -301,7 +304,7 @@ TEST_P(SceneCheckLevel, EverySizeAndLanguage) {
       // The riddle strip shows for its first seconds: the level is looked at once while it
       // shows, then once it has faded.
       ASSERT_EQ(game.Wait(1), "");
-      opening.Look(check, game.SceneNow(), Where(level, size, lang, "opening"));
+      opening.Look(check, game.SceneNow(), Where(level, size, lang, "opening"), true);
       ASSERT_EQ(game.Wait(4.5), "");
       const int stops = game.PanStops();
       for (int stop = 1; stop <= stops; ++stop) {
