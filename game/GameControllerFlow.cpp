@@ -91,8 +91,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
   gameLanguage = GameLanguageFor(static_cast<int>(engine::Application::systemLanguage()));
-  // Pictures with words come in one file per language; the Chinese one is the default.
-  engine::AssetDatabase::Current().SetPictureVariant(gameLanguage == "ch" ? "" : gameLanguage);
+  // Pictures with words and spoken clips come in one file per language; the Chinese one is the
+  // default.
+  engine::AssetDatabase::Current().SetLanguageVariant(gameLanguage == "ch" ? "" : gameLanguage);
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())
     fonts->SetLanguage(gameLanguage == "jp"   ? engine::FontLanguage::Japanese
