@@ -401,18 +401,29 @@ TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
 
 namespace {
 
-// Every sound but None has a clip among the game's assets, under its own name.
+// Every sound but None has a clip among the game's assets in every language, under its own name;
+// the voices have one of their own per language.
 TEST(ShippedClips, EverySoundTypeHasItsClip) {
   engine::Runtime rt;
   engine::Log::SetEcho(false);
   engine::RecordingAudioBackend::InstallNew();
-  engine::AssetDatabase::Current().SetRoots(engine::AssetDatabase::DefaultRoots());
-  for (int i = 1; i < kAudioSoundTypeCount; ++i) {
-    const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
-    auto clip = ResourcesManager::Instance().GetAudio(name);
-    ASSERT_NE(clip, nullptr) << name;
-    EXPECT_EQ(clip->name(), name);
-    EXPECT_GT(clip->length(), 0.f) << name;
+  engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+  assets.SetRoots(engine::AssetDatabase::DefaultRoots());
+  for (const char* variant : {"", "en", "jp"}) {
+    assets.SetLanguageVariant(variant);
+    for (int i = 1; i < kAudioSoundTypeCount; ++i) {
+      const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
+      auto clip = ResourcesManager::Instance().GetAudio(name);
+      ASSERT_NE(clip, nullptr) << name << " " << variant;
+      EXPECT_EQ(clip->name(), name) << variant;
+      EXPECT_GT(clip->length(), 0.f) << name << " " << variant;
+    }
+    for (const char* voice : {"mama", "wanan", "girl_nzzsm"}) {
+      auto clip = ResourcesManager::Instance().GetAudio(voice);
+      ASSERT_NE(clip, nullptr) << voice;
+      const std::string file = std::filesystem::path(clip->path()).stem().string();
+      EXPECT_EQ(file, *variant ? std::string(voice) + "@" + variant : std::string(voice)) << "spoken in its language";
+    }
   }
   engine::Log::SetEcho(true);
 }
