@@ -25,6 +25,7 @@
 #include "game/framework/TQSchedule.h"
 #include "game/menu/MainFrame.h"
 #include "game/play/LTLocalization.h"
+#include "game/shell/TipManager.h"
 #include "game/sdk/ChannelManager.h"
 #include "game/sdk/EXPluginSDKUtil.h"
 #include "game/sdk/SdkHost.h"
@@ -94,6 +95,9 @@ void GameController::Start() {
   // Pictures with words and spoken clips come in one file per language; the Chinese one is the
   // default.
   engine::AssetDatabase::Current().SetLanguageVariant(gameLanguage == "ch" ? "" : gameLanguage);
+  TipManager::SetWording([](const std::string& message) {
+    return LTLocalization::HasText(message) ? LTLocalization::GetText(message) : message;
+  });
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())
     fonts->SetLanguage(gameLanguage == "jp"   ? engine::FontLanguage::Japanese
