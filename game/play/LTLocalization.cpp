@@ -144,6 +144,11 @@ std::string LTLocalization::GetText(const std::string& key) {
   return "[NoDefine]" + key;
 }
 
+bool LTLocalization::HasText(const std::string& key) {
+  const LocalizationState& s = Loaded();
+  return s.used && s.used->LanguageData.count(key) != 0;
+}
+
 const std::string& LTLocalization::Language() { return Loaded().language; }
 
 void LTLocalization::SetLanguage(const std::string& code) {
