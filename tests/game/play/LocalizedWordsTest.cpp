@@ -316,19 +316,27 @@ void LabelRows(const std::string& file, const json& j, const std::string& where,
   }
 }
 
-// Spoken lines given per language ("text": {"ch": …, "en": …, "jp": …}); a line in one language
-// only is the voice's own and says nothing about a column.
-void VoiceRows(const std::string& file, const json& j, std::vector<Row>& out) {
+// Spoken lines given per language ("text": {"ch": …, "en": …, "jp": …}), or a line for the
+// languages its layer names ("lang": "jp" or ["ch", "en"]); a line for no language in particular
+// is the voice's own and says nothing about a column. Rows are named by the nearest entry name.
+void VoiceRows(const std::string& file, const json& j, const std::string& name, std::vector<Row>& out) {
   if (j.is_object()) {
-    if (auto text = j.find("text"); text != j.end() && text->is_object()) {
-      Row row{file, j.value("name", std::string("?")), {}};
-      for (const auto& [language, line] : text->items())
-        if (line.is_string()) row.text[Column(language)] = line.get<std::string>();
-      out.push_back(std::move(row));
+    const std::string here = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : name;
+    if (auto text = j.find("text"); text != j.end()) {
+      Row row{file, here, {}};
+      if (text->is_object()) {
+        for (const auto& [language, line] : text->items())
+          if (line.is_string()) row.text[Column(language)] = line.get<std::string>();
+      } else if (text->is_string() && j.contains("lang")) {
+        const json& lang = j["lang"];
+        for (const json& l : lang.is_array() ? lang : json::array({lang}))
+          if (l.is_string()) row.text[Column(l.get<std::string>())] = text->get<std::string>();
+      }
+      if (!row.text.empty()) out.push_back(std::move(row));
     }
-    for (const auto& [k, v] : j.items()) VoiceRows(file, v, out);
+    for (const auto& [k, v] : j.items()) VoiceRows(file, v, here, out);
   } else if (j.is_array()) {
-    for (const auto& v : j) VoiceRows(file, v, out);
+    for (const auto& v : j) VoiceRows(file, v, name, out);
   }
 }
 
@@ -461,7 +469,7 @@ TEST(LocalizedWords, ShippedWordsAreInTheirLanguageAndFollowTheGlossary) {
     const std::string name = fs::relative(f, root).generic_string();
     const json j = json::parse(ReadFile(f), nullptr, false);
     std::vector<Row> lines;
-    if (!j.is_discarded()) VoiceRows(name, j, lines);
+    if (!j.is_discarded()) VoiceRows(name, j, "", lines);
     add(std::move(lines));
   }
 
