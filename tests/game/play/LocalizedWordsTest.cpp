@@ -136,6 +136,17 @@ void CheckScripts(const Row& row, std::vector<Fault>& faults) {
   }
 }
 
+// Japanese may hold ideographs, so a Chinese text copied into the Japanese column passes the
+// script check; the same text in both columns gives it away. A word or two (仙丹, 猪八戒) is
+// legitimately written alike, a phrase of four ideographs or more is not.
+void CheckUntranslated(const Row& row, std::vector<Fault>& faults) {
+  auto cn = row.text.find("CN"), jp = row.text.find("JP");
+  if (cn == row.text.end() || jp == row.text.end() || cn->second != jp->second) return;
+  const auto cps = Decode(jp->second);
+  if (std::count_if(cps.begin(), cps.end(), [](const CodePoint& p) { return ScriptOf(p.c) == Script::Han; }) >= 4)
+    faults.push_back({row.file, row.key, "JP", jp->second, "is the Chinese text, untranslated"});
+}
+
 // ---- the glossary --------------------------------------------------------------------------
 
 struct Word {
@@ -351,7 +362,7 @@ std::vector<fs::path> FilesIn(const fs::path& dir, const std::string& extension)
 
 // ---- tests ---------------------------------------------------------------------------------
 
-TEST(LocalizedWords, EachColumnRefusesTheScriptsOfTheOthers) {
+TEST(LocalizedWords, EachColumnHoldsItsOwnLanguage) {
   struct Case {
     const char* column;
     const char* text;
@@ -384,6 +395,12 @@ TEST(LocalizedWords, EachColumnRefusesTheScriptsOfTheOthers) {
       EXPECT_EQ(faults[0].word, c.refused) << c.text;
     }
   }
+  std::vector<Fault> faults;
+  for (const Row& row : {Row{"f.csv", "same word", {{"CN", "仙丹"}, {"JP", "仙丹"}}},
+                         Row{"f.csv", "copied", {{"CN", "把遥控器拖到电视上"}, {"JP", "把遥控器拖到电视上"}}}})
+    CheckUntranslated(row, faults);
+  EXPECT_EQ(faults, (std::vector<Fault>{{"f.csv", "copied", "JP", "把遥控器拖到电视上", "is the Chinese text, untranslated"}}))
+      << Lines(faults);
 }
 
 // One row of each fault the glossary catches, next to rows that look like faults and are not.
@@ -475,6 +492,7 @@ TEST(LocalizedWords, ShippedWordsAreInTheirLanguageAndFollowTheGlossary) {
 
   for (const Row& row : rows) {
     CheckScripts(row, faults);
+    CheckUntranslated(row, faults);
     glossary.Check(row, faults);
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " words out of place (file, row, column: word):" << Lines(faults);
