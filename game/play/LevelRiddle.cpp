@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/play/LTLocalization.h"
+#include "game/shell/NodeManager.h"
 
 RR_REGISTER(LevelRiddle)
 
@@ -49,6 +50,11 @@ void LevelRiddle::Hide() {
 
 void LevelRiddle::Update() {
   if (m_left <= 0) return;
+  // A popup over the level (the guide of the first level, the menu) hides the strip: its time
+  // waits, so the player still reads it once the popup is gone.
+  const std::string& popup = NodeManager::currentNodeName();
+  if (Node* node = popup.empty() ? nullptr : NodeManager::GetNode(popup); node && node->gameObject()->activeInHierarchy())
+    return;
   // Real time: a level that slows its clock down must not keep the riddle up longer.
   m_left -= engine::Time::unscaledDeltaTime();
   if (m_left <= 0) {

@@ -187,6 +187,10 @@ TEST_F(ResultWordsTest, TheRiddleShowsOnOpeningAndOnABadgeTap) {
   EXPECT_FALSE(riddle->gameObject()->activeInHierarchy()) << "gone by itself";
   ASSERT_EQ(p.Run("tap levelBadge\nframes 1\nexpect active riddle"), "");
   ASSERT_EQ(p.Run("wait 5\nexpect inactive riddle"), "");
+  // Under a popup its time waits for the player.
+  ASSERT_EQ(p.Run("tap levelBadge\nframes 1\ntap menuBtn\nframes 2\nexpect node MenuNode\nwait 6\n"
+                  "tap btnClose\nframes 2\nexpect active riddle\nwait 5\nexpect inactive riddle"),
+            "");
 }
 
 TEST_F(ResultWordsTest, ALevelWithoutARiddleShowsNoStrip) {
