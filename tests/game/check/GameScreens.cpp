@@ -61,7 +61,7 @@ void AppendToReport(const std::vector<std::string>& lines) {
   ::close(fd);
 }
 
-GameScreens::GameScreens(ScreenSize screen, const std::string& lang)
+GameScreens::GameScreens(ScreenSize screen, const std::string& lang, bool secretsFound)
     : m_screen(screen), m_lang(lang) {
   shelltest::World::Options o;
   o.width = screen.w;
@@ -70,9 +70,9 @@ GameScreens::GameScreens(ScreenSize screen, const std::string& lang)
   m_world = std::make_unique<shelltest::World>(o);
   m_previousLanguage = engine::Application::systemLanguage();
   engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(lang));
-  // Every tile open, the thirtieth included (it shows once both secret steps are found); the
-  // last level stays 29 as in a fresh game, so that passing 29 and 30 both end in "The End".
-  m_world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":30,"unlock1":true,"unlock2":true})");
+  const std::string secrets = secretsFound ? "true" : "false";
+  m_world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":30,"unlock1":)" + secrets + R"(,"unlock2":)" +
+                                     secrets + "}");
   m_world->Boot();
   // Nothing is drawn: the check reads the scene, not pixels, and drawing large screens through
   // seconds of game time would make it the slowest test there is.

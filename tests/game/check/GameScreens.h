@@ -31,7 +31,9 @@ void AppendToReport(const std::vector<std::string>& lines);
 
 class GameScreens {
 public:
-  GameScreens(ScreenSize screen, const std::string& lang);
+  // Every level open; `secretsFound`: the two secret steps too, so that the thirtieth tile shows
+  // and passing level 29 leads on to it (without them, level 29 is the last and ends the game).
+  GameScreens(ScreenSize screen, const std::string& lang, bool secretsFound = true);
   ~GameScreens();
   GameScreens(const GameScreens&) = delete;
   GameScreens& operator=(const GameScreens&) = delete;

@@ -293,6 +293,7 @@ struct PopupCase {
   int level;
   std::function<std::string(GameScreens&)> open;
   const char* scope;
+  bool secretsFound = true;
 };
 
 std::string Script(GameScreens& g, const std::string& s) { return g.Run(s); }
@@ -306,7 +307,7 @@ const std::vector<PopupCase>& Popups() {
          std::string f = g.FinishLevel(true);
          return f.empty() ? Script(g, "tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
        },
-       "ChooseTip"},
+       "ChooseTip", false},
       {"TheEndAfter30", 30,
        [](GameScreens& g) {
          std::string f = g.FinishLevel(true);
@@ -339,7 +340,7 @@ TEST_P(SceneCheckPopup, TwoSizesEveryLanguage) {
   Findings found;
   for (const ScreenSize& size : PopupScreens())
     for (const std::string& lang : Languages()) {
-      GameScreens game(size, lang);
+      GameScreens game(size, lang, c.secretsFound);
       const std::string where = Where(c.level, size, lang, c.name);
       ASSERT_EQ(game.OpenLevel(c.level), "") << where;
       ASSERT_EQ(game.Wait(5.5), "") << where;
