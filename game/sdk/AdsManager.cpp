@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/sdk/EXADSManager.h"
 #include "game/sdk/SdkHost.h"
+#include "game/sdk/TQPluginSDK.h"
 
 using Tanquil::TQEventHandler;
 using Tanquil::TQEventManager;
@@ -21,6 +22,11 @@ void AdsManager::HideCubeADs() { CubeShowHide(false, engine::Vector3{0, 0, 0}); 
 void AdsManager::CubeShowHide(bool isOn, engine::Vector3 pos) {
   if (isOn) EXADSManager::ShowBanner(EXADSManager::RectAdsID(), pos, SdkHost::SP().MainCamera());
   else EXADSManager::HideBanner(EXADSManager::RectAdsID());
+}
+
+void AdsManager::MoveCubeADs(engine::Vector3 pos) {
+  const TQPluginSDK::TQIntPair p = TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(pos, SdkHost::SP().MainCamera());
+  EXADSManager::ForceUpdatePosition(EXADSManager::RectAdsID(), p.x, p.y);
 }
 
 void AdsManager::AdsSHowHide(AdsType adsType, bool isOn) {
