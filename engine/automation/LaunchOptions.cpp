@@ -104,6 +104,8 @@ const std::vector<OptionDef>& Options() {
          else return "expected auto, software or accelerated, got '" + v + "'";
          return std::string();
        }},
+      {"verbose", nullptr, "also print the game's traces of play (counters, angles) with the log",
+       [](LaunchOptions& o, const std::string&) { o.verbose = true; return std::string(); }},
       {"help", nullptr, "show this list and exit",
        [](LaunchOptions& o, const std::string&) { o.help = true; return std::string(); }},
       {"version", nullptr, "show the version and exit",
