@@ -16,6 +16,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/play/LevelFrame.h"
+#include "game/play/OverNode.h"
 #include "game/sdk/desktop/TQPluginEmulator.h"
 #include "game/shell/FrameManager.h"
 #include "game/base/GameController.h"
@@ -48,6 +49,21 @@ engine::CommandResult ExpectNode(engine::ScriptContext& ctx) {
   if (!node) return engine::CommandResult::Fail("no popup " + ctx.arg(0) + " below the frame on show");
   if (!node->gameObject()->activeInHierarchy())
     return engine::CommandResult::Fail("popup " + ctx.arg(0) + " exists but is hidden");
+  return engine::CommandResult::Ok();
+}
+
+// The result popup's caption is the row KEY, and KEY is a row of the level on show: a level that
+// falls back to the plain or generic caption does not tell the player what happened.
+engine::CommandResult ExpectCaption(engine::ScriptContext& ctx) {
+  Node* node = NodeManager::GetNode("OverNode");
+  auto* over = node ? node->gameObject()->GetComponent<OverNode>() : nullptr;
+  if (!over || !node->gameObject()->activeInHierarchy()) return engine::CommandResult::Fail("no result popup on show");
+  const std::string& want = ctx.arg(0);
+  const std::string& shown = over->captionKey();
+  if (shown != want) return engine::CommandResult::Fail("the caption is " + (shown.empty() ? std::string("empty") : "row " + shown));
+  GameController* gc = GameController::Instance();
+  const std::string own = "over" + std::to_string(gc ? gc->CurLevel() : 0) + "_";
+  if (want.rfind(own, 0) != 0) return engine::CommandResult::Fail("row " + want + " is not one of this level's (" + own + "…)");
   return engine::CommandResult::Ok();
 }
 
@@ -105,6 +121,7 @@ void RegisterScriptCommands() {
   ScriptRunner::RegisterCommand("expect frame", &ExpectFrame, 1, 1, "expect frame NAME");
   ScriptRunner::RegisterCommand("expect node", &ExpectNode, 1, 1, "expect node NAME");
   ScriptRunner::RegisterCommand("expect level", &ExpectLevel, 1, 1, "expect level N");
+  ScriptRunner::RegisterCommand("expect caption", &ExpectCaption, 1, 1, "expect caption KEY");
   ScriptRunner::RegisterCommand("expect input", &ExpectInput, 1, 1, "expect input on|off");
   ScriptRunner::RegisterCommand("expect sound", &ExpectSound, 1, 1, "expect sound on|off");
 }

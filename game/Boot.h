@@ -15,7 +15,8 @@ namespace game {
 bool Boot(engine::Runtime& runtime, const engine::LaunchOptions& options);
 
 // The automation commands that read game state: expect frame NAME, expect node NAME,
-// expect level N, expect input on|off, expect sound on|off (off: music and sounds muted). Boot
+// expect level N, expect input on|off, expect sound on|off (off: music and sounds muted),
+// expect caption KEY (the result popup's caption is this level's row KEY). Boot
 // registers them; tests may call it directly.
 void RegisterScriptCommands();
 

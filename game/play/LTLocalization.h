@@ -20,6 +20,8 @@ class LTLocalization {
 public:
   // The text of `key` in the language in use; "[NoDefine]" + key when the key has no text there.
   static std::string GetText(const std::string& key);
+  // Whether `key` has a text in the language in use.
+  static bool HasText(const std::string& key);
 
   // The column code for the device language: CN (Chinese of any script), JP, KR, else EN.
   static std::string DeviceLanguageCode();

@@ -195,10 +195,14 @@ void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, b
                                     : AudioSoundType::UIshibai;
   AudioManager::Instance().PlayTempSound(sound, 0, false, false);
   SetTimeout::add(time,
-                  CallBack<>([pass, overName, isCollect] {
-                    if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) over->SetLevel(pass, overName, isCollect);
+                  CallBack<>([pass, overName, isCollect, level = GetLevel(), cause = std::move(resultCause)] {
+                    if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) {
+                      over->SetCause(level, cause);
+                      over->SetLevel(pass, overName, isCollect);
+                    }
                   }),
                   true);
+  resultCause.clear();
 }
 
 void LevelFrame::BackToMenu() {
@@ -207,12 +211,30 @@ void LevelFrame::BackToMenu() {
 
 // ---- Level kit ----
 
+void LevelFrame::PassLevel(const std::string& picture, const std::string& cause) {
+  resultCause = cause.empty() ? picture : cause;
+  OverFrame(true, picture, 1, false);
+}
+
+void LevelFrame::FailLevel(const std::string& picture, const std::string& cause) {
+  resultCause = cause.empty() ? picture : cause;
+  OverFrame(false, picture, 1, false);
+}
+
+namespace {
+template <class T>
+std::string NameOf(const engine::Ref<T>& target) {
+  const T* c = target.get();
+  return c ? c->gameObject()->name() : std::string();
+}
+}  // namespace
+
 void LevelFrame::PassAtEnd(const engine::Ref<MyAnimEvent>& clip, const std::string& picture) {
-  AtEnd(clip, [this, picture] { PassLevel(picture); });
+  AtEnd(clip, [this, picture, cause = NameOf(clip)] { PassLevel(picture, cause); });
 }
 
 void LevelFrame::FailAtEnd(std::initializer_list<engine::Ref<MyAnimEvent>> clips, const std::string& picture) {
-  for (const auto& clip : clips) AtEnd(clip, [this, picture] { FailLevel(picture); });
+  for (const auto& clip : clips) AtEnd(clip, [this, picture, cause = NameOf(clip)] { FailLevel(picture, cause); });
 }
 
 void LevelFrame::SetClipEnd(const engine::Ref<MyAnimEvent>& clip, const CallBack<>& handler) {
@@ -275,7 +297,7 @@ void LevelFrame::SetToggle(const engine::Ref<RadioButton>& button, const CallBac
 }
 
 void LevelFrame::FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture) {
-  for (const auto& b : buttons) OnToggle(b, [this, picture] { FailLevel(picture); });
+  for (const auto& b : buttons) OnToggle(b, [this, picture, cause = NameOf(b)] { FailLevel(picture, cause); });
 }
 
 void LevelFrame::SetDelay(float seconds, const CallBack<>& handler) { SetTimeout::add(seconds, handler, true); }

@@ -68,6 +68,10 @@ public:
   // real time the result popup with `overName` (a picture under "Over/"). `isCollect` is passed on
   // and ignored there.
   void OverFrame(bool pass, const std::string& overName, float time, bool isCollect);
+  // What ended the level, for the result popup's caption: set by the kit just before OverFrame,
+  // which hands it on and clears it. Empty for a direct OverFrame: the caption is then the level's
+  // plain pass or fail row.
+  std::string resultCause;
 
   // One stop left or right, animated over moveTime (then moveAction) / at once.
   void MoveBack(bool isLeft);
@@ -101,12 +105,15 @@ protected:
   static constexpr const char* kPassPicture = "sw_cg";
   static constexpr const char* kFailPicture = "sw_sb";
 
-  // Ends the level after the usual second, with `picture` on the result popup.
-  void PassLevel(const std::string& picture = kPassPicture) { OverFrame(true, picture, 1, false); }
-  void FailLevel(const std::string& picture = kFailPicture) { OverFrame(false, picture, 1, false); }
+  // Ends the level after the usual second, with `picture` on the result popup. `cause` names what
+  // happened, for the popup's caption (the table row "over<N>_<cause>"); it defaults to the
+  // picture's name. Pass one where a level reaches the same picture for different reasons.
+  void PassLevel(const std::string& picture = kPassPicture, const std::string& cause = {});
+  void FailLevel(const std::string& picture = kFailPicture, const std::string& cause = {});
 
   // The end of `clip` passes / fails the level; `AtEnd` runs `handler` instead (replacing any
-  // earlier end handler of that clip).
+  // earlier end handler of that clip). The cause of the result is the clip's object name
+  // (FailOnToggle: the button's), so every clip that fails a level tells its own story.
   void PassAtEnd(const engine::Ref<MyAnimEvent>& clip, const std::string& picture = kPassPicture);
   void FailAtEnd(std::initializer_list<engine::Ref<MyAnimEvent>> clips, const std::string& picture = kFailPicture);
   template <class F>

@@ -9,6 +9,7 @@
 #include "game/data/UtilPath.h"
 #include "game/play/GetHintNode.h"
 #include "game/play/LevelFrame.h"
+#include "game/play/LevelRiddle.h"
 #include "game/play/MenuGoods.h"
 #include "game/play/MenuGoodsItem.h"
 #include "game/play/MenuMovePanel.h"
@@ -30,6 +31,8 @@ void MenuFrame::Bind(engine::ClassBinder<MenuFrame>& b) {
       .field("tiShiBtn", &MenuFrame::tiShiBtn)
       .field("menuBtn", &MenuFrame::menuBtn)
       .field("moveBtnPanel", &MenuFrame::moveBtnPanel)
+      .field("levelBadge", &MenuFrame::levelBadge)
+      .field("riddle", &MenuFrame::riddle)
       .field("grid", &MenuFrame::grid)
       .field("itemTemplate", &MenuFrame::itemTemplate)
       .field("getGoodsPanel", &MenuFrame::getGoodsPanel)
@@ -64,6 +67,7 @@ void MenuFrame::Open() {
   if (MenuMovePanel* panel = moveBtnPanel.get()) panel->Open();
   if (UIEventListener* hint = UIEventListener::Get(tiShiBtn.get())) hint->onClick = MakeCallBack<&MenuFrame::OnClickVideo>(this);
   if (UIEventListener* menu = UIEventListener::Get(menuBtn.get())) menu->onClick = MakeCallBack<&MenuFrame::OpenMenuNode>(this);
+  if (UIEventListener* badge = UIEventListener::Get(levelBadge.get())) badge->onClick = MakeCallBack<&MenuFrame::ShowRiddle>(this);
   DataManage::Instance().onUpdataLevel.Add(CallBack<LevelData>::From<&MenuFrame::SetTiShiImage>(this));
   Tanquil::TQEventManager::SP().AddEvent(EXADSManager::RewardedVideoOver_ADS,
                                          Tanquil::TQEventHandler::From<&MenuFrame::RewardCallBack>(this), this);
@@ -80,6 +84,7 @@ void MenuFrame::Sync() {
     for (const GoodsData& row : DataManage::Instance().goodsList) goodsDataList.push_back(std::make_shared<GoodsData>(row));
     if (MenuMovePanel* panel = moveBtnPanel.get()) panel->ShowHide(true);
     if (engine::SceneObject* panel = getGoodsPanel.get()) panel->SetActive(false);
+    if (LevelRiddle* r = riddle.get()) r->Show(lv);
   }
   for (const auto& slot : goodsList)
     if (MenuGoodsItem* item = slot.get()) item->Init();
@@ -100,6 +105,11 @@ void MenuFrame::RewardCallBack(const std::string&, const Tanquil::TQEventArgs&) 
 }
 
 void MenuFrame::OpenMenuNode() { NodeManager::OpenNode<MenuNode>(true, true); }
+
+void MenuFrame::ShowRiddle() {
+  GameController* gc = GameController::Instance();
+  if (LevelRiddle* r = riddle.get(); r && gc) r->Show(gc->CurLevel());
+}
 
 void MenuFrame::Close() {
   BehaviorWrapper::Close();

@@ -31,6 +31,7 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+class LevelRiddle;
 class MenuGoodsItem;
 class MenuMovePanel;
 
@@ -45,6 +46,8 @@ public:
   engine::Ref<engine::SceneObject> tiShiBtn;
   engine::Ref<engine::SceneObject> menuBtn;
   engine::Ref<MenuMovePanel> moveBtnPanel;
+  engine::Ref<engine::SceneObject> levelBadge;  // a tap shows the level's riddle again
+  engine::Ref<LevelRiddle> riddle;
 
   engine::Ref<engine::SceneObject> grid;        // the goods bar; slots are made as its children
   engine::Ref<MenuGoodsItem> itemTemplate;      // template of a slot
@@ -59,8 +62,8 @@ public:
   // Once, by the level that creates the HUD: wiring, then Sync.
   void Open() override;
   void Close() override;
-  // Refresh for the level now on show: number, hint picture, fresh goods table, arrows, and an
-  // empty goods bar.
+  // Refresh for the level now on show: number, hint picture, fresh goods table, arrows, an empty
+  // goods bar, and the level's riddle.
   void Sync();
   void SetTiShiImage(const LevelData& data);
   // Starts a rewarded video (the hint button; also the menu popup's hint button).
@@ -84,6 +87,7 @@ public:
 private:
   void RewardCallBack(const std::string& tag, const Tanquil::TQEventArgs& args);
   void OpenMenuNode();
+  void ShowRiddle();
   std::shared_ptr<GoodsData> FindRow(const std::string& goodsName) const;
   engine::SpritePtr Icon(const std::string& goodsName, const GoodsData& data);
   void InstantiateGoodsItem(const GoodsCallBack& callBack, const std::shared_ptr<GoodsData>& data,

@@ -3,11 +3,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/anim/CommonAnimation.h"
 #include "game/data/DataManage.h"
 #include "game/data/UtilPath.h"
 #include "game/menu/MainFrame.h"
 #include "game/menu/MainSelectPanel.h"
+#include "game/play/LTLocalization.h"
 #include "game/play/PlayLang.h"
 #include "game/sdk/AdsManager.h"
 #include "game/sdk/EXAnalysis.h"
@@ -26,7 +28,8 @@ void OverNode::Bind(engine::ClassBinder<OverNode>& b) {
       .field("homeBtn", &OverNode::homeBtn)
       .field("nextBtn", &OverNode::nextBtn)
       .field("anim", &OverNode::anim)
-      .field("adsBox", &OverNode::adsBox);
+      .field("adsBox", &OverNode::adsBox)
+      .field("caption", &OverNode::caption);
 }
 
 void OverNode::Open() {
@@ -85,8 +88,25 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
                              UtilPath::com + (m_isPass ? "btn_clear" : "btn_gameover"), false);
   }
   GameTool::SetImageSprite(icon.get(), UtilPath::over + overName, true);
+  const int level = m_causeLevel > 0 ? m_causeLevel : CurrentLevel();
+  m_captionKey = CaptionKey(level, pass, m_cause, &LTLocalization::HasText);
+  if (engine::Text* t = caption.get()) t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
   if (CommonAnimation* a = anim.get()) a->Play();
   else EntryEnd();  // without an entry animation the buttons would never come
+}
+
+void OverNode::SetCause(int level, const std::string& cause) {
+  m_causeLevel = level;
+  m_cause = cause;
+}
+
+std::string OverNode::CaptionKey(int level, bool pass, const std::string& cause,
+                                 const std::function<bool(const std::string&)>& has) {
+  const std::string outcome = pass ? "pass" : "fail";
+  const std::string own = "over" + std::to_string(level) + "_";
+  for (const std::string& key : {cause.empty() ? std::string() : own + cause, own + outcome, "over_" + outcome})
+    if (!key.empty() && has(key)) return key;
+  return {};
 }
 
 void OverNode::ClickReset() {

@@ -2,6 +2,12 @@
 // The result popup that closes every level. On a pass it opens the next level in the unlock
 // record and marks the level passed (both save files are written). The badge's entry animation
 // (the size channel of `anim`) ends in the buttons: retry, home and, after a pass, next.
+//
+// Under the picture a caption says what happened, in the player's language: the localisation
+// row "over<N>_<cause>" (N the level, cause what the level script says ended it, see
+// LevelFrame::PassLevel), else "over<N>_pass" / "over<N>_fail", else the generic "over_pass" /
+// "over_fail". The pictures are shared between levels; the caption is what tells this level's story.
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -11,6 +17,7 @@
 
 namespace engine {
 class Image;
+class Text;
 }
 class CommonAnimation;
 
@@ -24,10 +31,18 @@ public:
   engine::Ref<engine::SceneObject> nextBtn;
   engine::Ref<CommonAnimation> anim;  // entry animation; its object's image is the badge
   engine::Ref<engine::SceneObject> adsBox;
+  engine::Ref<engine::Text> caption;  // what happened, under the picture
 
   void Open() override;
   // Records the outcome and starts the presentation; `isCollect` has no effect.
   void SetLevel(bool pass, const std::string& overName, bool isCollect);
+  // What ended `level`, for the caption; call before SetLevel.
+  void SetCause(int level, const std::string& cause);
+  // The caption row for a result: the first of the keys above that `has` knows ("" for none).
+  static std::string CaptionKey(int level, bool pass, const std::string& cause,
+                                const std::function<bool(const std::string&)>& has);
+  // The row the caption shows ("" before SetLevel, or when not even the generic row exists).
+  const std::string& captionKey() const { return m_captionKey; }
   using Node::Close;
   void Close(bool isOpenLast) override;
   void Close() override { Close(false); }
@@ -45,4 +60,7 @@ private:
   void NextLevel();
 
   bool m_isPass = false;
+  int m_causeLevel = 0;
+  std::string m_cause;
+  std::string m_captionKey;
 };

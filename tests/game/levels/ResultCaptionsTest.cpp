@@ -1,0 +1,107 @@
+// Every failing walkthrough ends on a result popup that tells its own story: it checks the
+// caption's row with `expect caption`, and rows of different causes never read the same in any
+// language. (The walkthroughs themselves run as ctests; here are the scripts and the table.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/play/LTLocalization.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Walkthrough {
+  std::string name;
+  int level = 0;
+  bool pass = false;
+};
+
+// The walkthroughs as tests/levels_walkthrough*.cmake register them.
+std::vector<Walkthrough> Registered() {
+  std::vector<Walkthrough> out;
+  const std::regex call(R"(rr_level_walkthrough\((\w+)\s+(\d+)\s+(pass|fail)\b)");
+  for (const auto& entry : fs::directory_iterator(fs::path(RR_SOURCE_DIR) / "tests")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("levels_walkthrough", 0) != 0 || entry.path().extension() != ".cmake") continue;
+    const std::string text = ReadFile(entry.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+      out.push_back({(*it)[1], std::stoi((*it)[2]), (*it)[3] == "pass"});
+  }
+  return out;
+}
+
+// The row a script's `expect caption` names ("" without one).
+std::string ExpectedCaption(const std::string& script) {
+  const std::regex line(R"((^|\n)\s*expect caption\s+(\S+))");
+  std::smatch m;
+  return std::regex_search(script, m, line) ? m[2].str() : std::string();
+}
+
+// Every row of every localisation fragment: key → one text per column.
+std::map<std::string, std::vector<std::string>> Rows(std::vector<std::string>& columns) {
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const auto& entry : fs::directory_iterator(fs::path(RR_SOURCE_DIR) / "assets/tables/Localizedtest")) {
+    if (entry.path().extension() != ".csv") continue;
+    const auto table = LTLocalization::ParseCsv(ReadFile(entry.path()));
+    if (table.empty()) continue;
+    columns.assign(table[0].begin() + 1, table[0].end());
+    for (size_t r = 1; r < table.size(); ++r)
+      if (!table[r].empty()) rows[table[r][0]] = std::vector<std::string>(table[r].begin() + 1, table[r].end());
+  }
+  return rows;
+}
+
+TEST(ResultCaptions, EveryFailingWalkthroughChecksItsOwnLevelsRow) {
+  const std::vector<Walkthrough> all = Registered();
+  ASSERT_FALSE(all.empty()) << "no walkthrough registrations found under tests/";
+  std::vector<std::string> columns;
+  const auto rows = Rows(columns);
+  for (const Walkthrough& w : all) {
+    if (w.pass) continue;
+    const fs::path script = fs::path(RR_SOURCE_DIR) / "tests/scripts/levels" / (w.name + ".txt");
+    const std::string key = ExpectedCaption(ReadFile(script));
+    EXPECT_FALSE(key.empty()) << script << ": a failing walkthrough checks its caption (expect caption over"
+                              << w.level << "_CAUSE)";
+    if (key.empty()) continue;
+    EXPECT_EQ(key.rfind("over" + std::to_string(w.level) + "_", 0), 0u) << script << ": " << key << " is another level's row";
+    EXPECT_TRUE(rows.count(key)) << script << ": no row " << key << " in assets/tables/Localizedtest";
+  }
+}
+
+TEST(ResultCaptions, DifferentCausesNeverReadTheSame) {
+  std::vector<std::string> columns;
+  const auto rows = Rows(columns);
+  std::set<std::string> failures;  // the rows failing walkthroughs end on: each a cause of its own
+  for (const Walkthrough& w : Registered())
+    if (!w.pass)
+      if (std::string key = ExpectedCaption(ReadFile(fs::path(RR_SOURCE_DIR) / "tests/scripts/levels" / (w.name + ".txt")));
+          rows.count(key))
+        failures.insert(key);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    std::map<std::string, std::string> seen;  // text → the first row that had it
+    for (const std::string& key : failures) {
+      const auto& texts = rows.at(key);
+      if (c >= texts.size()) continue;
+      EXPECT_FALSE(texts[c].empty()) << key << " has no " << columns[c] << " text";
+      auto [it, fresh] = seen.emplace(texts[c], key);
+      EXPECT_TRUE(fresh) << key << " and " << it->second << " both read \"" << texts[c] << "\" in " << columns[c];
+    }
+  }
+}
+
+}  // namespace
