@@ -87,7 +87,8 @@ public:
   //  (ScreenChanged): Component::OnScreenChanged once, parents before children, so that whatever
   //  laid itself out for the old size does it again before any tap is routed against it and
   //  before any update reads it;  2. input and pointer events (FrameSystem::OnInput) so this
-  //  frame's updates see this frame's taps;  3. Start of components that have not started, then Update;
+  //  frame's updates see this frame's taps;  3. Start of components that have not started, then
+  //  Update;
   //  4. routines waiting on time or for the next frame (after Update, so a routine sees the
   //  state its component's Update left);  5. LateUpdate, by execution order (the game
   //  controller's after-frame work runs last);  6. physics triggers (positions are final for the
