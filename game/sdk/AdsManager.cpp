@@ -27,6 +27,12 @@ void AdsManager::CubeShowHide(bool isOn, engine::Vector3 pos) {
   else EXADSManager::HideBanner(EXADSManager::RectAdsID());
 }
 
+void AdsManager::MoveCubeADs(engine::Vector3 pos) {
+  m_boxPos = pos;  // the slot popups keep clear of moves with it
+  const TQPluginSDK::TQIntPair p = TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(pos, SdkHost::SP().MainCamera());
+  EXADSManager::ForceUpdatePosition(EXADSManager::RectAdsID(), p.x, p.y);
+}
+
 void AdsManager::AdsSHowHide(AdsType adsType, bool isOn) {
   switch (adsType) {
     case AdsType::interestitial: InterestitialShowHide(); break;

@@ -28,6 +28,9 @@ public:
   void ShowCubeADs(engine::Vector3 pos);
   void HideCubeADs();
   void CubeShowHide(bool isOn, engine::Vector3 pos);
+  // Moves the boxed ad, shown or not, to a scene (world) position without showing it again: the
+  // screen was resized under it, and a second show would count as a second impression.
+  void MoveCubeADs(engine::Vector3 pos);
   // interestitial: show one (isOn ignored); banner: show or hide; video: start a rewarded video
   // (isOn ignored); cube: hide when isOn is false (showing needs a position: use ShowCubeADs).
   void AdsSHowHide(AdsType adsType, bool isOn);
