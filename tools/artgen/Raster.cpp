@@ -202,8 +202,8 @@ Image WithOutline(const Image& src, int radius, Rgba colour) {
   return out;
 }
 
-void PlaceInBox(Image& dst, const Image& src, const Box& box, bool allowGrow) {
-  if (src.Empty()) return;
+PixelRect PlaceInBox(Image& dst, const Image& src, const Box& box, bool allowGrow) {
+  if (src.Empty()) return {};
   float bw = box.w * static_cast<float>(dst.width), bh = box.h * static_cast<float>(dst.height);
   float scale = std::min(bw / static_cast<float>(src.width), bh / static_cast<float>(src.height));
   if (!allowGrow) scale = std::min(scale, 1.0f);
@@ -213,6 +213,19 @@ void PlaceInBox(Image& dst, const Image& src, const Box& box, bool allowGrow) {
   int x = static_cast<int>(std::lround(box.x * static_cast<float>(dst.width) + (bw - static_cast<float>(w)) / 2));
   int y = static_cast<int>(std::lround(box.y * static_cast<float>(dst.height) + (bh - static_cast<float>(h)) / 2));
   Composite(dst, scaled, x, y);
+  return {x, y, w, h};
+}
+
+PixelRect InkBounds(const Image& img, float minAlpha) {
+  int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.At(x, y)[3] > minAlpha) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 std::vector<std::uint8_t> ToRgba8(const Image& img) {

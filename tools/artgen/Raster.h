@@ -32,9 +32,19 @@ void Composite(Image& dst, const Image& src, int x, int y);
 // 2 * radius larger each way.
 Image WithOutline(const Image& src, int radius, Rgba colour);
 
+// Whole pixels of an image, y down from the top row; empty when w or h is 0.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
 // Scales src to fit inside the box (keeping its aspect; never enlarging unless allowGrow) and
-// draws it centred there.
-void PlaceInBox(Image& dst, const Image& src, const Box& box, bool allowGrow);
+// draws it centred there. Returns where the scaled src went (before clipping to dst).
+PixelRect PlaceInBox(Image& dst, const Image& src, const Box& box, bool allowGrow);
+
+// The smallest rectangle holding every pixel of `img` whose alpha exceeds `minAlpha`.
+PixelRect InkBounds(const Image& img, float minAlpha = 0.1f);
 
 // Straight-alpha RGBA bytes, as PNG wants them.
 std::vector<std::uint8_t> ToRgba8(const Image& img);

@@ -15,7 +15,8 @@ int LineCount(const std::string& text) {
 
 }  // namespace
 
-Image RenderSprite(const SpriteEntry& sprite, Typesetter* typesetter) {
+Image RenderSprite(const SpriteEntry& sprite, Typesetter* typesetter, PixelRect* labelInk) {
+  if (labelInk) *labelInk = {};
   Image img(sprite.width, sprite.height);
   for (const auto& layer : sprite.layers) DrawLayer(img, layer);
   if (!typesetter) return img;
@@ -46,8 +47,13 @@ Image RenderSprite(const SpriteEntry& sprite, Typesetter* typesetter) {
     }
     int radius = static_cast<int>(std::lround(label.outlineWidth));
     if (radius > 0 && label.outline.a > 0) text = WithOutline(text, radius, label.outline);
-    // Labels keep their size unless they would overflow; then they shrink to fit.
-    PlaceInBox(img, text, label.box, false);
+    // Labels keep their size unless they would overflow; then they shrink to fit. Placed on a
+    // layer of their own first, so that their ink can be measured apart from the shapes under it
+    // (the same pixels as placing them directly: "over" a clear layer changes nothing).
+    Image layer(sprite.width, sprite.height);
+    PlaceInBox(layer, text, label.box, false);
+    if (labelInk) *labelInk = InkBounds(layer);
+    Composite(img, layer, 0, 0);
   }
   return img;
 }

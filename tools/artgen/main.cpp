@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tools/artgen/ArtManifest.h"
+#include "tools/artgen/LabelIndex.h"
 #include "tools/artgen/SpriteRenderer.h"
 #include "tools/artgen/Typesetter.h"
 #include "tools/common/Files.h"
@@ -161,6 +162,13 @@ int Generate(Options& o) {
   }
 
   GenState previous = GenState::Load(o.stamp);
+  // The ink of labels of pictures that are up to date comes from the last run's index; a label
+  // missing there (the index lost or damaged) is drawn again to measure it.
+  const fs::path indexPath = LabelIndexPath(o.out, manifest);
+  LabelIndex previousIndex;
+  if (auto text = ReadWholeFile(indexPath))
+    if (auto parsed = ParseLabelIndex(*text)) previousIndex = std::move(*parsed);
+  LabelIndex index;
   GenState next;
   next.manifest = fs::absolute(manifest).lexically_normal().string();
   const std::string self = SelfFingerprint();
@@ -183,8 +191,10 @@ int Generate(Options& o) {
     }
     std::string fingerprint =
         Hex64(Fnv1a(sprite.fingerprint + "|" + self + "|" + (sprite.NeedsText() ? fontKey : "")));
-    if (previous.UpToDate(sprite.path, fingerprint, o.out)) {
+    auto known = sprite.label ? previousIndex.find(sprite.path) : previousIndex.end();
+    if (previous.UpToDate(sprite.path, fingerprint, o.out) && (!sprite.label || known != previousIndex.end())) {
       next.Record(sprite.path, fingerprint);
+      if (sprite.label) index.insert(*known);
       continue;
     }
     if (sprite.NeedsText() && !typesetter) {
@@ -202,7 +212,9 @@ int Generate(Options& o) {
       ++failed;
       continue;
     }
-    Image img = RenderSprite(sprite, sprite.NeedsText() ? typesetter.get() : nullptr);
+    PixelRect ink;
+    Image img = RenderSprite(sprite, sprite.NeedsText() ? typesetter.get() : nullptr, &ink);
+    if (sprite.label) index[sprite.path] = LabelInk{sprite.label->text, img.width, img.height, ink};
     if (!SavePng(img, *target, &why)) {
       std::fprintf(stderr, "artgen: error: %s: cannot write %s: %s\n", manifest.c_str(),
                    sprite.path.c_str(), why.c_str());
@@ -213,6 +225,15 @@ int Generate(Options& o) {
     ++written;
   }
   if (failed) return 1;
+  // Not recorded in the stamp: the stamps list pictures, and the check step removes what no
+  // manifest claims.
+  std::error_code ec;
+  if (!index.empty()) fs::create_directories(indexPath.parent_path(), ec);
+  if (!index.empty() && !WriteFileAtomic(indexPath, LabelIndexJson(index))) {
+    std::fprintf(stderr, "artgen: error: cannot write %s\n", indexPath.c_str());
+    return 1;
+  }
+  if (index.empty()) fs::remove(indexPath, ec);
   next.CarryStale(previous, o.out);
   if (!next.Save(o.stamp)) {
     std::fprintf(stderr, "artgen: error: cannot write %s\n", o.stamp.c_str());
