@@ -25,6 +25,7 @@
 #include "game/framework/TQSchedule.h"
 #include "game/menu/MainFrame.h"
 #include "game/play/LTLocalization.h"
+#include "game/shell/TipManager.h"
 #include "game/sdk/ChannelManager.h"
 #include "game/sdk/EXPluginSDKUtil.h"
 #include "game/sdk/SdkHost.h"
@@ -91,8 +92,12 @@ void GameController::Awake() {
 
 void GameController::Start() {
   gameLanguage = GameLanguageFor(static_cast<int>(engine::Application::systemLanguage()));
-  // Pictures with words come in one file per language; the Chinese one is the default.
-  engine::AssetDatabase::Current().SetPictureVariant(gameLanguage == "ch" ? "" : gameLanguage);
+  // Pictures with words and spoken clips come in one file per language; the Chinese one is the
+  // default.
+  engine::AssetDatabase::Current().SetLanguageVariant(gameLanguage == "ch" ? "" : gameLanguage);
+  TipManager::SetWording([](const std::string& message) {
+    return LTLocalization::HasText(message) ? LTLocalization::GetText(message) : message;
+  });
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())
     fonts->SetLanguage(gameLanguage == "jp"   ? engine::FontLanguage::Japanese

@@ -229,7 +229,7 @@ void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   AssetPrefetch::Snapshot snap;
   snap.roots = m_roots;
   snap.canonicalRoots = m_canonicalRoots;
-  snap.pictureVariant = m_pictureVariant;
+  snap.languageVariant = m_languageVariant;
   snap.cachedFiles.reserve(m_templates.size() + m_sprites.size() + m_clips.size());
   for (const auto& [key, entry] : m_templates) snap.cachedFiles.insert(key);
   for (const auto& [key, entry] : m_sprites) snap.cachedFiles.insert(key);
@@ -256,20 +256,30 @@ std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const s
 
 // --- loaders -----------------------------------------------------------------------------------
 
+std::optional<fs::path> AssetDatabase::LocateVariant(std::string_view path, AssetKind kind, std::string* shown) {
+  std::optional<fs::path> file;
+  if (!m_languageVariant.empty() && !path.empty()) file = Locate(VariantPath(path, m_languageVariant), kind, shown);
+  if (!file) file = Locate(path, kind, shown);
+  return file;
+}
+
+std::string AssetDatabase::AssetName(const fs::path& file) const {
+  // A language variant keeps the asset's own name ("sw_zhu", not "sw_zhu@en"): it is the same
+  // picture or clip to everything that asks for it by name.
+  std::string name = file.stem().string();
+  if (const std::string tag = "@" + m_languageVariant; !m_languageVariant.empty() && name.size() > tag.size() &&
+                                                        name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
+    name.resize(name.size() - tag.size());
+  return name;
+}
+
 SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   std::string shown;
-  std::optional<std::filesystem::path> file;
-  if (!m_pictureVariant.empty() && !path.empty()) file = Locate(VariantPath(path, m_pictureVariant), AssetKind::Sprite, &shown);
-  if (!file) file = Locate(path, AssetKind::Sprite, &shown);
+  std::optional<fs::path> file = LocateVariant(path, AssetKind::Sprite, &shown);
   if (!file) return nullptr;
   auto [it, fresh] = m_sprites.try_emplace(file->string());
   if (!fresh) return it->second.value;
-  // A language variant keeps the picture's own name ("sw_zhu", not "sw_zhu@en"): it is the same
-  // picture to everything that asks for it by name.
-  std::string name = file->stem().string();
-  if (const std::string tag = "@" + m_pictureVariant; !m_pictureVariant.empty() && name.size() > tag.size() &&
-                                                       name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
-    name.resize(name.size() - tag.size());
+  const std::string name = AssetName(*file);
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->path = *NormalizePath(path);
@@ -401,10 +411,13 @@ void AssetDatabase::SetClipParser(ClipParser parser) { ClipParserSlot() = std::m
 
 AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
   std::string shown;
-  auto file = Locate(path, AssetKind::Audio, &shown);
+  auto file = LocateVariant(path, AssetKind::Audio, &shown);
   if (!file) return nullptr;
-  if (auto& loader = AudioLoaderSlot()) return loader(*file, *NormalizePath(path));
-  return AudioClip::Load(file->string());
+  AudioClipPtr clip = AudioLoaderSlot() ? AudioLoaderSlot()(*file, *NormalizePath(path)) : AudioClip::Load(file->string());
+  // Callers tell clips apart by name (the music channel keeps a clip that is already on), so a
+  // variant goes by the plain clip's.
+  if (std::string name = AssetName(*file); clip && name != file->stem().string()) clip->setName(std::move(name));
+  return clip;
 }
 
 }  // namespace engine

@@ -99,12 +99,14 @@ public:
   bool ReadingAhead();
 
   // --- loaders --------------------------------------------------------------------------------
-  // Cached by the file found: a second load returns the same sprite. With a picture variant set
-  // ("en"), "Lv_5/sw_zhu" is "Lv_5/sw_zhu@en" where such a picture exists: pictures that carry
-  // words come in one file per language beside the default one.
+  // The player's language as a file variant ("en"; "" for the default files). Pictures that carry
+  // words and clips that speak come in one file per language beside the default one: with a
+  // variant set, "Lv_5/sw_zhu" is "Lv_5/sw_zhu@en" wherever such a file exists, for LoadSprite,
+  // LoadAudioClip and the read-ahead alike, and keeps its own name ("sw_zhu").
+  void SetLanguageVariant(std::string variant) { m_languageVariant = std::move(variant); }
+  const std::string& languageVariant() const { return m_languageVariant; }
+  // Cached by the file found: a second load returns the same sprite.
   SpritePtr LoadSprite(std::string_view path);
-  void SetPictureVariant(std::string variant) { m_pictureVariant = std::move(variant); }
-  const std::string& pictureVariant() const { return m_pictureVariant; }
   // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
   std::optional<std::string> LoadText(std::string_view path);
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
@@ -115,7 +117,8 @@ public:
   SceneObject* InstantiateTemplate(std::string_view path, SceneObject* parent = nullptr);
   AnimationClipPtr LoadAnimationClip(std::string_view path);
   // Through the installed loader, else the audio layer's AudioClip::Load (the runtime's audio
-  // backend). Not cached here: the audio layer owns decoded sound and its lifetime.
+  // backend), the language variant's file where there is one. Not cached here: the audio layer
+  // owns decoded sound and its lifetime.
   AudioClipPtr LoadAudioClip(std::string_view path);
 
   // A decoder in place of the default: the file found and the asset path asked for. Process-wide,
@@ -140,6 +143,10 @@ private:
   // Locate that also reports the display name ("Templates/Frames/MainFrame.json").
   std::optional<std::filesystem::path> Locate(std::string_view path, AssetKind kind, std::string* shown);
   bool IsLoadingTemplate(std::string_view path);
+  // The variant's file for `path` where it exists, else the plain one.
+  std::optional<std::filesystem::path> LocateVariant(std::string_view path, AssetKind kind, std::string* shown);
+  // The asset name of `file`: its stem, without the variant's "@en".
+  std::string AssetName(const std::filesystem::path& file) const;
 
   template <class T>
   struct CacheEntry {
@@ -152,7 +159,7 @@ private:
   std::unordered_map<std::string, CacheEntry<AnimationClipPtr>> m_clips;
   std::vector<std::string> m_loadingTemplates;  // nesting stack, to refuse a template that includes itself
   int m_parseCount = 0;
-  std::string m_pictureVariant;
+  std::string m_languageVariant;
   // Last, so that it is destroyed first: its worker stops before the caches go.
   std::unique_ptr<AssetPrefetch> m_prefetch;
 };

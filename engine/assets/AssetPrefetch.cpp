@@ -173,7 +173,7 @@ void AssetPrefetch::RunJob(const Job& job) {
     }
     for (const std::string& s : strings) {
       std::optional<fs::path> file;
-      if (!snap.pictureVariant.empty()) file = find(AssetDatabase::VariantPath(s, snap.pictureVariant), AssetKind::Sprite);
+      if (!snap.languageVariant.empty()) file = find(AssetDatabase::VariantPath(s, snap.languageVariant), AssetKind::Sprite);
       if (!file) file = find(s, AssetKind::Sprite);
       if (file && Plan(gen, file->string(), snap)) pictureFiles.push_back(file->string());
       else if (file) continue;

@@ -4,7 +4,7 @@
 // parsed, on a worker thread, so that the frame which builds them finds the slow part done.
 //
 // Only the decode and the parse leave the main thread. The worker gets a snapshot of what it needs
-// (roots, picture variant, what is cached already) and touches nothing of the database; results
+// (roots, language variant, what is cached already) and touches nothing of the database; results
 // are handed over under one lock, and the main thread takes them out one by one as the loaders ask
 // for them. A result that is asked for while still being made is waited for; anything else never
 // waits: the loader then does the work itself, as it would without reading ahead.
@@ -31,7 +31,7 @@ public:
   struct Snapshot {
     std::vector<std::filesystem::path> roots;
     std::vector<std::filesystem::path> canonicalRoots;  // "" where the root does not exist
-    std::string pictureVariant;
+    std::string languageVariant;
     std::unordered_set<std::string> cachedFiles;  // templates and pictures the database holds
   };
 

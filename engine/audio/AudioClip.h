@@ -13,6 +13,9 @@ public:
   AudioClip(std::string name, std::string path, float length);
 
   const std::string& name() const { return m_name; }
+  // For the asset database: a language's variant of a clip ("mama@en.wav") goes by the clip's own
+  // name ("mama").
+  void setName(std::string name) { m_name = std::move(name); }
   const std::string& path() const { return m_path; }
   // Seconds; 0 when unknown (a file whose header could not be read).
   float length() const { return m_length; }

@@ -77,6 +77,16 @@ void Load(LocalizationState& s) {
     if (shortRows > 0)
       problems.push_back(std::to_string(shortRows) + " row" + (shortRows == 1 ? " lacks" : "s lack") + " columns of the header's " +
                          std::to_string(rows[0].size()) + " (the first: " + first + "); their texts show as [NoDefine]");
+    // A comma left outside quotes splits a text in two and pushes its tail into the next
+    // language's column, which then reads as the wrong language without any other sign.
+    size_t longRows = 0;
+    std::string firstLong;
+    for (size_t r = 1; r < rows.size(); ++r)
+      if (rows[r].size() > rows[0].size() && longRows++ == 0)
+        firstLong = "row " + std::to_string(r + 1) + ", key '" + rows[r][0] + "', has " + std::to_string(rows[r].size());
+    if (longRows > 0)
+      problems.push_back(std::to_string(longRows) + " row" + (longRows == 1 ? " has" : "s have") + " more fields than the header's " +
+                         std::to_string(rows[0].size()) + " (the first: " + firstLong + "): a comma outside quotes?");
   }
   // Said once per problem, so a broken table is found without hunting for why hints read "[NoDefine]".
   for (const std::string& p : problems) Debug::LogError("[ERROR] LTLocalization: table Localizedtest: " + p);

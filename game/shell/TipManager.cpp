@@ -26,6 +26,7 @@ const char* ToString(TipType type) {
 
 namespace {
 struct TipState {
+  TipManager::Wording wording;
   engine::Ref<TipManager> instance;
   // Which opening each reused tip object is showing now. A question confirmed and shown again
   // before the first opening's timeout would otherwise be timed out (and its cancel run) by the
@@ -85,6 +86,8 @@ engine::SceneObject* TipManager::GetTip(TipType tipType) {
   return tip;
 }
 
+void TipManager::SetWording(Wording wording) { State().wording = std::move(wording); }
+
 void TipManager::OpenTip(TipType tipType, const std::string& describe, float waitTime, const CallBack<>& sureAction,
                          const CallBack<>& cancelAction) {
   StartCoroutine(OpenTipAc(tipType, describe, waitTime, sureAction, cancelAction));
@@ -100,7 +103,7 @@ engine::Routine TipManager::OpenTipAc(TipType tipType, std::string describe, flo
   }
   const engine::Ref<engine::SceneObject> tip = found;
   if (engine::SceneObject* d = found->Find("Describe"))
-    if (auto* text = d->GetComponent<engine::Text>()) text->text = describe;
+    if (auto* text = d->GetComponent<engine::Text>()) text->text = State().wording ? State().wording(describe) : describe;
 
   if (tipType == TipType::SimpleTip) {
     if (waitTime == 0) waitTime = 2;

@@ -2,6 +2,7 @@
 // Dialogs and toasts drawn above everything, on a layer of their own under the root canvas: they
 // outlive frame switches.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,12 @@ public:
   // The tip routine itself; callers may start it on the manager directly.
   engine::Routine OpenTipAc(TipType tipType, std::string describe, float waitTime, CallBack<> sureAction,
                             CallBack<> cancelAction);
+
+  // What a tip shows for its message: the game sets a lookup that turns a message naming a row
+  // of its localisation table into the player's words (the end of the game asks "The End"), and
+  // leaves any other message as it is. Without one, messages show as given.
+  using Wording = std::function<std::string(const std::string&)>;
+  static void SetWording(Wording wording);
 
   void OnDestroy() override;
 

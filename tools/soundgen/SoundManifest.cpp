@@ -1,6 +1,7 @@
 #include "tools/soundgen/SoundManifest.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -25,8 +26,19 @@ const std::set<std::string> kLayerKeys = {
     "kind", "at", "gain", "duration", "repeat", "interval", "freq", "to", "curve", "wave",
     "pulse_width", "harmonics", "envelope", "vibrato", "tremolo", "color", "filter", "grain",
     "decay", "brightness", "partials", "tempo", "notes", "instrument", "gate", "transpose", "text",
-    "voice", "pitch", "speed"};
+    "voice", "pitch", "speed", "lang"};
 const std::set<std::string> kEntryKeys = {"name", "volume", "loop", "length", "layers"};
+
+// The game's languages; the first is the default clip, the others its variants.
+const char* const kLanguages[] = {"ch", "en", "jp"};
+// Layer keys that may be given once per language, {"ch": …, "en": …, "jp": …}.
+const char* const kPerLanguageKeys[] = {"text", "voice", "pitch", "speed"};
+
+bool IsLanguage(const std::string& s) {
+  for (const char* l : kLanguages)
+    if (s == l) return true;
+  return false;
+}
 
 float Num(const json& j, const char* field, const Where& w, float lo, float hi) {
   if (!j.is_number()) w.Fail(field, "expected a number");
@@ -188,7 +200,58 @@ bool IsIdentifier(const std::string& s) {
   return true;
 }
 
+bool SpeaksPerLanguage(const json& layer) {
+  if (layer.contains("lang")) return true;
+  for (const char* k : kPerLanguageKeys)
+    if (auto it = layer.find(k); it != layer.end() && it->is_object()) return true;
+  return false;
+}
+
+// The languages a layer sounds in: all of them, or those its "lang" names.
+std::set<std::string> LayerLanguages(const json& layer, const Where& w) {
+  auto it = layer.find("lang");
+  if (it == layer.end()) return {std::begin(kLanguages), std::end(kLanguages)};
+  std::vector<json> names = it->is_array() ? std::vector<json>(it->begin(), it->end()) : std::vector<json>{*it};
+  if (names.empty()) w.Fail("lang", "expected a language or a list of them (ch, en, jp)");
+  std::set<std::string> out;
+  for (const auto& n : names) {
+    if (!n.is_string() || !IsLanguage(n.get<std::string>())) {
+      w.Fail("lang", "unknown language " + n.dump() + " (ch, en, jp)");
+    }
+    out.insert(n.get<std::string>());
+  }
+  return out;
+}
+
+// The layer as it sounds in `lang`, every per-language value replaced by that language's; nullopt
+// when the layer is not heard in it. A per-language value must name each language the layer
+// sounds in, so that no clip silently falls back to another language's line.
+std::optional<json> ResolveLayer(const json& layer, const std::string& lang, const Where& w) {
+  const std::set<std::string> langs = LayerLanguages(layer, w);
+  for (const char* k : kPerLanguageKeys) {
+    auto it = layer.find(k);
+    if (it == layer.end() || !it->is_object()) continue;
+    for (auto& [l, v] : it->items()) {
+      if (!IsLanguage(l)) w.Fail(k, "unknown language \"" + l + "\" (ch, en, jp)");
+    }
+    for (const std::string& l : langs) {
+      if (!it->contains(l)) w.Fail(k, "no value for \"" + l + "\"");
+    }
+  }
+  if (!langs.count(lang)) return std::nullopt;
+  json out = layer;
+  out.erase("lang");
+  for (const char* k : kPerLanguageKeys) {
+    if (auto it = out.find(k); it != out.end() && it->is_object()) *it = json((*it)[lang]);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string SoundEntry::FileName() const {
+  return variant.empty() ? name + ".wav" : name + "@" + variant + ".wav";
+}
 
 float Layer::NominalLength() const {
   if (kind == Kind::Melody) {
@@ -277,14 +340,12 @@ std::vector<SoundEntry> ParseSoundManifest(std::string_view text) {
     const json& e = (*sounds)[i];
     Where w{"sounds[" + std::to_string(i) + "]: "};
     if (!e.is_object()) w.Fail("", "expected an object");
-    SoundEntry s;
     auto name = e.find("name");
     if (name == e.end() || !name->is_string() || !IsIdentifier(name->get<std::string>())) {
       w.Fail("name", "expected the clip's name (letters, digits and '_')");
     }
-    s.name = name->get<std::string>();
-    w.prefix = "sounds[" + std::to_string(i) + "] (" + s.name + "): ";
-    if (!seen.insert(s.name).second) w.Fail("name", "already made by an earlier entry");
+    w.prefix = "sounds[" + std::to_string(i) + "] (" + name->get<std::string>() + "): ";
+    if (!seen.insert(name->get<std::string>()).second) w.Fail("name", "already made by an earlier entry");
 
     bool single = e.contains("kind");
     if (single == e.contains("layers")) w.Fail("", "give either \"kind\" (one layer) or \"layers\"");
@@ -292,28 +353,67 @@ std::vector<SoundEntry> ParseSoundManifest(std::string_view text) {
       if (IsComment(k) || kEntryKeys.count(k) || (single && kLayerKeys.count(k))) continue;
       w.Fail(k, "unknown key");
     }
-    if (auto it = e.find("volume"); it != e.end()) s.volume = Num(*it, "volume", w, 0.01f, 1);
-    if (auto it = e.find("loop"); it != e.end()) {
-      if (!it->is_boolean()) w.Fail("loop", "expected true or false");
-      s.loop = it->get<bool>();
-    }
-    if (auto it = e.find("length"); it != e.end()) s.length = Num(*it, "length", w, 0.01f, 120);
+    if (single && e.contains("lang")) w.Fail("lang", "a clip of one layer sounds in every language; give \"layers\"");
 
-    if (single) {
-      json layer = e;
-      for (const auto& k : kEntryKeys) layer.erase(k);
-      s.layers.push_back(ParseLayer(layer, w, false));
+    // A clip with lines per language is one clip per language: the Chinese one under the plain
+    // name, the others as NAME@en and NAME@jp, each fingerprinted on its own so that editing one
+    // language's line redoes only that file.
+    const json* layers = single ? nullptr : &e["layers"];
+    if (layers && (!layers->is_array() || layers->empty())) w.Fail("layers", "expected a non-empty list");
+    auto layerWhere = [&](size_t k) { return Where{w.prefix + "layers[" + std::to_string(k) + "]: "}; };
+    bool perLanguage = single && SpeaksPerLanguage(e);
+    for (size_t k = 0; layers && k < layers->size(); ++k) {
+      if (!(*layers)[k].is_object()) layerWhere(k).Fail("", "expected an object");
+      perLanguage = perLanguage || SpeaksPerLanguage((*layers)[k]);
+    }
+    std::vector<std::pair<std::string, json>> variants;  // (variant, entry as it sounds there)
+    if (!perLanguage) {
+      variants.emplace_back("", e);
     } else {
-      const json& layers = e["layers"];
-      if (!layers.is_array() || layers.empty()) w.Fail("layers", "expected a non-empty list");
-      for (size_t k = 0; k < layers.size(); ++k) {
-        Where lw{w.prefix + "layers[" + std::to_string(k) + "]: "};
-        if (!layers[k].is_object()) lw.Fail("", "expected an object");
-        s.layers.push_back(ParseLayer(layers[k], lw, true));
+      for (const char* lang : kLanguages) {
+        json one = e;
+        if (single) {
+          one = *ResolveLayer(e, lang, w);
+        } else {
+          json kept = json::array();
+          for (size_t k = 0; k < layers->size(); ++k) {
+            if (auto l = ResolveLayer((*layers)[k], lang, layerWhere(k))) kept.push_back(std::move(*l));
+          }
+          if (kept.empty()) w.Fail("layers", std::string("no layer sounds in \"") + lang + "\"");
+          one["layers"] = std::move(kept);
+        }
+        variants.emplace_back(std::string(lang) == kLanguages[0] ? "" : lang, std::move(one));
       }
     }
-    s.fingerprint = Hex64(Fnv1a(e.dump()));
-    out.push_back(std::move(s));
+
+    for (const auto& [variant, v] : variants) {
+      SoundEntry s;
+      s.name = name->get<std::string>();
+      s.variant = variant;
+      Where vw{variant.empty() ? w.prefix : "sounds[" + std::to_string(i) + "] (" + s.name + ", " + variant + "): "};
+      if (auto it = v.find("volume"); it != v.end()) s.volume = Num(*it, "volume", vw, 0.01f, 1);
+      if (auto it = v.find("loop"); it != v.end()) {
+        if (!it->is_boolean()) vw.Fail("loop", "expected true or false");
+        s.loop = it->get<bool>();
+      }
+      if (auto it = v.find("length"); it != v.end()) s.length = Num(*it, "length", vw, 0.01f, 120);
+
+      if (single) {
+        json layer = v;
+        for (const auto& k : kEntryKeys) layer.erase(k);
+        s.layers.push_back(ParseLayer(layer, vw, false));
+      } else {
+        // Layer numbers are those of the manifest, not of the layers kept for this language.
+        size_t kept = 0;
+        for (size_t k = 0; k < layers->size(); ++k) {
+          if (perLanguage && !LayerLanguages((*layers)[k], layerWhere(k)).count(variant.empty() ? kLanguages[0] : variant)) continue;
+          Where lw{vw.prefix + "layers[" + std::to_string(k) + "]: "};
+          s.layers.push_back(ParseLayer(v["layers"][kept++], lw, true));
+        }
+      }
+      s.fingerprint = Hex64(Fnv1a(v.dump()));
+      out.push_back(std::move(s));
+    }
   }
   return out;
 }

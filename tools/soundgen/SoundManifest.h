@@ -76,13 +76,16 @@ struct Layer {
 };
 
 struct SoundEntry {
-  std::string name;  // the clip's asset name, also its file name
+  std::string name;     // the clip's asset name
+  std::string variant;  // "" for the default (Chinese) clip, else the language ("en", "jp")
   std::vector<Layer> layers;
   float volume = 0.8f;  // peak level after normalising
   bool loop = false;    // wrap the tail into the start so the clip loops without a seam
   float length = 0;     // seconds; 0 takes the layers' own length
   std::string fingerprint;
   bool HasSpeech() const;
+  // "boy_e.wav", or "boy_e@en.wav" for a language's variant, which the game prefers in it.
+  std::string FileName() const;
 };
 
 // "A4" = 440 Hz, "C#5", "Bb3"; negative when the name is not a note.
@@ -93,6 +96,8 @@ float NoteFrequency(std::string_view name);
 std::vector<Note> ParseNotes(std::string_view text, int transpose);
 
 // { "sounds": [ { "name": ..., "layers": [ ... ] or the fields of one layer, ... } ] }.
+// An entry whose layers give `text`, `voice`, `pitch` or `speed` per language ({"ch": …,
+// "en": …, "jp": …}) or hear only in some languages ("lang") is one SoundEntry per language.
 // Throws ManifestError naming the entry and field on any mistake.
 std::vector<SoundEntry> ParseSoundManifest(std::string_view text);
 

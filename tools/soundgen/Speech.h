@@ -10,6 +10,11 @@ namespace rrtools::sound {
 
 // Speech through the espeak-ng program: it writes a WAV file that is read back, trimmed of its
 // silent ends and brought to the clip's rate. Safe to call from several threads at once.
+// The language espeak-ng switched to in the phonemes it printed (-x) for a line, "" when it spoke
+// the whole line in the voice's own language: "(en)ma55w'055n(cmn)" is "en", for a Mandarin voice
+// that read its pinyin's tone digits as English numbers.
+std::string SwitchedLanguage(const std::string& phonemes, const std::string& voice);
+
 class Espeak {
 public:
   Espeak(std::string program, std::filesystem::path scratchDir);

@@ -78,7 +78,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
          (o.check ? !o.stampDir.empty() : o.manifests.size() == 1);
 }
 
-std::string OutputPath(const SoundEntry& s) { return "Audio/" + s.name + ".wav"; }
+std::string OutputPath(const SoundEntry& s) { return "Audio/" + s.FileName(); }
 
 std::vector<SoundEntry> Load(const fs::path& manifest) {
   auto text = ReadWholeFile(manifest);
@@ -94,10 +94,11 @@ int Check(const Options& o) {
     manifests.insert(fs::absolute(m).lexically_normal().string());
     try {
       for (const auto& s : Load(m)) {
-        auto [it, fresh] = owner.emplace(OutputPath(s), m);
+        const std::string path = OutputPath(s);
+        auto [it, fresh] = owner.emplace(path, m);
         if (!fresh) {
           std::fprintf(stderr, "soundgen: error: clip %s is made by both %s and %s\n",
-                       s.name.c_str(), it->second.c_str(), m.c_str());
+                       path.c_str(), it->second.c_str(), m.c_str());
           ok = false;
         }
       }

@@ -194,20 +194,33 @@ TEST(AssetDatabaseDefaults, SourceAssetsFolderComesFirst) {
 
 }  // namespace
 
-// Pictures with words: the variant of the player's language where one exists (in any root),
-// the default picture otherwise.
-TEST_F(AssetDatabaseTest, PictureVariantIsPreferredWhereItExists) {
+// Pictures with words and spoken clips: the variant of the player's language where one exists
+// (in any root), the default file otherwise.
+TEST_F(AssetDatabaseTest, LanguageVariantIsPreferredWhereItExists) {
   first.WritePng("Sprites/Lv/sign.png", 2, 2, 1, 1, 1);
   second.WritePng("Sprites/Lv/sign@en.png", 3, 3, 1, 1, 1);
   first.WritePng("Sprites/Lv/plain.png", 4, 4, 1, 1, 1);
-  db.SetPictureVariant("en");
+  db.SetLanguageVariant("en");
   ASSERT_TRUE(db.LoadSprite("Lv/sign"));
   EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 3);
   EXPECT_EQ(db.LoadSprite("Lv/sign.png")->rect.width, 3);
   EXPECT_EQ(db.LoadSprite("Lv/sign")->name, "sign");  // the picture's own name, whatever the file
   EXPECT_EQ(db.LoadSprite("Lv/plain")->rect.width, 4);
-  db.SetPictureVariant("");
+  first.Write("Audio/hello.wav", "RIFF");
+  second.Write("Audio/hello@en.ogg", "OggS");
+  first.Write("Audio/click.wav", "RIFF");
+  struct Clip {
+    const char *asked, *file;
+  } clips[] = {{"hello", "hello@en.ogg"}, {"Audio/hello", "hello@en.ogg"}, {"click", "click.wav"}};
+  for (const auto& c : clips) {
+    AudioClipPtr clip = db.LoadAudioClip(c.asked);
+    ASSERT_TRUE(clip) << c.asked;
+    EXPECT_EQ(std::filesystem::path(clip->path()).filename(), c.file) << c.asked;
+    EXPECT_EQ(clip->name(), std::filesystem::path(c.asked).filename()) << "the clip's own name";
+  }
+  db.SetLanguageVariant("");
   EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
+  EXPECT_EQ(std::filesystem::path(db.LoadAudioClip("hello")->path()).filename(), "hello.wav");
 }
 
 // Leaving a screen gives back its template and the pictures nothing else holds; what is still on

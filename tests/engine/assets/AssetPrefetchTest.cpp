@@ -36,7 +36,7 @@ protected:
                    {"name": "label", "components": [{"type": "Image", "sprite": "Lv/nothing here"}]},
                    {"name": "wave", "components": [{"type": "Animator", "clips": ["Lv/wave"]}]}]})");
     root.Write("Clips/Lv/wave.json", R"({"length": 1, "tracks": []})");
-    db.SetPictureVariant("en");
+    db.SetLanguageVariant("en");
   }
   const Image* ImageOf(const SceneObject* tree, const std::string& child) {
     const SceneObject* o = child.empty() ? tree : tree->Find(child);

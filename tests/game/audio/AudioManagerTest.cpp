@@ -102,6 +102,43 @@ TEST_F(AudioManagerTest, MusicLoopsAtItsShareAndTheSameTrackIsNotRestarted) {
   EXPECT_FLOAT_EQ(am().MusicValue(), 0.6f);
 }
 
+// A spoken clip comes in the player's language where that variant exists and as the plain clip
+// otherwise; either way it goes by the sound's own name, so channels and the music check still
+// find it.
+TEST_F(AudioManagerTest, ClipsComeInThePlayersLanguageOrPlain) {
+  env.assets.Write("Audio/mama.wav", rrtest::MakeWav(8000, 1, 8000));
+  env.assets.Write("Audio/mama@en.wav", rrtest::MakeWav(8000, 1, 8000 * 2));
+  env.assets.Write("Audio/mama@jp.wav", rrtest::MakeWav(8000, 1, 8000 * 3));
+  env.assets.Write("Audio/bg@en.wav", rrtest::MakeWav(8000, 1, 8000 * 5));
+  struct Case {
+    const char* variant;
+    AudioSoundType sound;
+    const char* file;
+  } cases[] = {
+      {"", AudioSoundType::mama, "mama.wav"},           {"en", AudioSoundType::mama, "mama@en.wav"},
+      {"jp", AudioSoundType::mama, "mama@jp.wav"},      {"en", AudioSoundType::goods_get, "goods_get.wav"},
+      {"jp", AudioSoundType::bg, "bg.wav"},             {"en", AudioSoundType::bg, "bg@en.wav"},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    engine::AssetDatabase::Current().SetLanguageVariant(c.variant);
+    const std::string name(EnumToName(c.sound));
+    AudioSource* channel = am().PlayTempSound(c.sound);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(channel->clip(), nullptr) << c.file;
+    EXPECT_EQ(std::filesystem::path(channel->clip()->path()).filename(), c.file) << c.variant;
+    EXPECT_EQ(channel->clip()->name(), name) << c.file;
+    EXPECT_EQ(TempChannels(), Lines{name}) << c.file;
+    am().StopSound(c.sound);
+    EXPECT_FALSE(channel->isPlaying()) << c.file << ": stopped by the sound's name";
+  }
+  // Music in a variant is one track: asking for it again does not restart it.
+  am().PlayMusic(AudioSoundType::bg);
+  am().PlayMusic(AudioSoundType::bg);
+  EXPECT_EQ(rec->Count(AudioEvent::Kind::Play, "bg"), 1u);
+  EXPECT_EQ(std::filesystem::path(am().MusicSource()->clip()->path()).filename(), "bg@en.wav");
+}
+
 TEST_F(AudioManagerTest, SliderSetsBothChannelsAndSavesOneLine) {
   am().SoundValue(0.5f);
   EXPECT_FLOAT_EQ(Effects()->volume(), 0.5f);
@@ -364,18 +401,29 @@ TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
 
 namespace {
 
-// Every sound but None has a clip among the game's assets, under its own name.
+// Every sound but None has a clip among the game's assets in every language, under its own name;
+// the voices have one of their own per language.
 TEST(ShippedClips, EverySoundTypeHasItsClip) {
   engine::Runtime rt;
   engine::Log::SetEcho(false);
   engine::RecordingAudioBackend::InstallNew();
-  engine::AssetDatabase::Current().SetRoots(engine::AssetDatabase::DefaultRoots());
-  for (int i = 1; i < kAudioSoundTypeCount; ++i) {
-    const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
-    auto clip = ResourcesManager::Instance().GetAudio(name);
-    ASSERT_NE(clip, nullptr) << name;
-    EXPECT_EQ(clip->name(), name);
-    EXPECT_GT(clip->length(), 0.f) << name;
+  engine::AssetDatabase& assets = engine::AssetDatabase::Current();
+  assets.SetRoots(engine::AssetDatabase::DefaultRoots());
+  for (const char* variant : {"", "en", "jp"}) {
+    assets.SetLanguageVariant(variant);
+    for (int i = 1; i < kAudioSoundTypeCount; ++i) {
+      const std::string name(EnumToName(static_cast<AudioSoundType>(i)));
+      auto clip = ResourcesManager::Instance().GetAudio(name);
+      ASSERT_NE(clip, nullptr) << name << " " << variant;
+      EXPECT_EQ(clip->name(), name) << variant;
+      EXPECT_GT(clip->length(), 0.f) << name << " " << variant;
+    }
+    for (const char* voice : {"mama", "wanan", "girl_nzzsm"}) {
+      auto clip = ResourcesManager::Instance().GetAudio(voice);
+      ASSERT_NE(clip, nullptr) << voice;
+      const std::string file = std::filesystem::path(clip->path()).stem().string();
+      EXPECT_EQ(file, *variant ? std::string(voice) + "@" + variant : std::string(voice)) << "spoken in its language";
+    }
   }
   engine::Log::SetEcho(true);
 }

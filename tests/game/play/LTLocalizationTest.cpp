@@ -102,6 +102,8 @@ TEST_F(LTLocalizationTest, ABrokenTableSaysWhatIsWrongWithIt) {
        {"the quoted field opened on line 2 is never closed", "1 row lacks columns of the header's 5 (the first: row 2, key 't1', has 2)"}},
       {"missing columns", "key,CN,JP,KR,EN\nt1,a,b\nt2,a,b,c,d\nt3\n",
        {"2 rows lack columns of the header's 5 (the first: row 2, key 't1', has 3)"}},
+      {"a comma outside quotes", "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,a,b,c, d,e\nt3,a,b,c,d,e\n",
+       {"2 rows have more fields than the header's 5 (the first: row 3, key 't2', has 6): a comma outside quotes?"}},
       {"no header", "t1,a,b,c,d\n", {"the first row is not a header"}},
   };
   for (const Case& c : cases) {

@@ -155,7 +155,8 @@ protected:
                    "riddle5,猪在睡觉,ブタが寝ている,돼지가 자요,The pig sleeps by the TV\n"
                    "over5_sw_maAnim,妈妈来了,ママが来た,엄마가 왔어요,Mum came in!\n"
                    "over5_fail,失败,失敗,실패,Level five failed\n"
-                   "over_fail,哎呀,あれれ,앗,Oops\n");
+                   "over_fail,哎呀,あれれ,앗,Oops\n"
+                   "The End,完,おしまい,끝,That was the last one\n");
     LTLocalization::Reload();
     LTLocalization::SetLanguage("EN");
     OverNodeTest::SetUp();
@@ -170,6 +171,15 @@ protected:
 
 TEST_F(ResultWordsTest, TheCaptionNamesWhatEndedTheLevel) {
   EXPECT_EQ(Caption("sw_maAnim"), "Mum came in!");
+}
+
+// The end of the game asks its question in the player's words, not in the message's own.
+TEST_F(ResultWordsTest, TheEndSpeaksThePlayersLanguage) {
+  DataManage::Instance().GetBarrierData().maxLevel = 5;
+  End(true);
+  ASSERT_EQ(p.Run("wait 0.5\ntap nextBtn\nframes 2\n"
+                  "expect text Canvas/TipManager/ChooseTip/Describe \"That was the last one\""),
+            "");
 }
 
 TEST_F(ResultWordsTest, AnUnnamedCauseShowsTheLevelsOwnFailRow) {

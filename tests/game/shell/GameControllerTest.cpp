@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/anim/ClickEffects.h"
@@ -94,6 +95,9 @@ TEST(GameControllerStartUp, GameLanguageFollowsTheSystemLanguage) {
     w.Boot();
     w.Frames(1);
     EXPECT_EQ(GameController::Instance()->gameLanguage, code) << engine::ToString(lang);
+    // Pictures and spoken clips follow the same language, the Chinese files being the default.
+    EXPECT_EQ(engine::AssetDatabase::Current().languageVariant(), std::string(code) == "ch" ? "" : code)
+        << engine::ToString(lang);
   }
 }
 

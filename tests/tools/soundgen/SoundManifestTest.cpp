@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace rrtools::sound;
 using rrtools::ManifestError;
 
@@ -48,6 +52,56 @@ TEST(ParseSoundManifest, OneLayerShorthandAndLayerLists) {
   EXPECT_FLOAT_EQ(sounds[1].layers[0].NominalLength(), 4.0f);
 }
 
+// A line per language makes the plain clip (Chinese) and one variant per other language, each
+// with only its own language's values and layers, and each fingerprinted apart so that editing
+// one language's line leaves the other files alone.
+TEST(ParseSoundManifest, LinesPerLanguageMakeOneClipPerLanguage) {
+  auto parse = [](const std::string& enText) {
+    return ParseSoundManifest(R"({ "sounds": [
+      { "name": "plain", "kind": "tone" },
+      { "name": "hi", "kind": "speech", "pitch": 60,
+        "text": { "ch": "你好", "en": ")" + enText + R"(", "jp": "やあ" },
+        "voice": { "ch": "cmn", "en": "en+f2", "jp": "ja" } },
+      { "name": "hum", "layers": [
+        { "kind": "bell", "freq": 880 },
+        { "kind": "speech", "lang": ["ch", "en"], "text": { "ch": "嗯", "en": "Hm" }, "speed": { "ch": 120, "en": 160 } },
+        { "kind": "tone", "lang": "jp", "freq": 220, "duration": 0.5 } ] } ] })");
+  };
+  auto sounds = parse("Hello");
+  std::vector<std::string> files;
+  for (const auto& s : sounds) files.push_back(s.FileName());
+  EXPECT_EQ(files, (std::vector<std::string>{"plain.wav", "hi.wav", "hi@en.wav", "hi@jp.wav", "hum.wav",
+                                             "hum@en.wav", "hum@jp.wav"}));
+  ASSERT_EQ(sounds.size(), 7u);
+  EXPECT_EQ(sounds[1].name, "hi");
+  EXPECT_EQ(sounds[1].variant, "");
+  EXPECT_EQ(sounds[2].variant, "en");
+  struct Spoken {
+    size_t entry;
+    const char *text, *voice;
+  } spoken[] = {{1, "你好", "cmn"}, {2, "Hello", "en+f2"}, {3, "やあ", "ja"}};
+  for (const auto& c : spoken) {
+    ASSERT_EQ(sounds[c.entry].layers.size(), 1u) << c.text;
+    EXPECT_EQ(sounds[c.entry].layers[0].text, c.text);
+    EXPECT_EQ(sounds[c.entry].layers[0].voice, c.voice);
+    EXPECT_EQ(sounds[c.entry].layers[0].pitch, 60) << "a value given once holds for every language";
+  }
+  // Layers heard in some languages only.
+  ASSERT_EQ(sounds[5].layers.size(), 2u);
+  EXPECT_EQ(sounds[5].layers[1].speed, 160);
+  ASSERT_EQ(sounds[6].layers.size(), 2u);
+  EXPECT_EQ(sounds[6].layers[1].kind, Kind::Tone);
+  EXPECT_FALSE(sounds[6].HasSpeech());
+
+  auto edited = parse("Hi there");
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    EXPECT_EQ(sounds[i].fingerprint == edited[i].fingerprint, i != 2) << files[i];
+  }
+  std::set<std::string> distinct;
+  for (const auto& s : sounds) distinct.insert(s.fingerprint);
+  EXPECT_EQ(distinct.size(), sounds.size()) << "every language's clip has its own fingerprint";
+}
+
 TEST(ParseSoundManifest, MistakesNameTheEntryAndTheField) {
   struct Case {
     const char* manifest;
@@ -66,6 +120,22 @@ TEST(ParseSoundManifest, MistakesNameTheEntryAndTheField) {
       {R"({ "sounds": [ { "name": "a", "kind": "speech", "text": "x", "voice": "-w /tmp/x" } ] })", "voice"},
       {R"({ "sounds": [ { "name": "a", "kind": "tone", "duration": -1 } ] })", "duration"},
       {R"({ "sounds": [ { "name": "a", "kind": "noise", "filter": { "type": "notch" } } ] })", "filter"},
+      // lines per language
+      {R"({ "sounds": [ { "name": "a", "kind": "speech", "text": { "ch": "x", "en": "x" } } ] })",
+       "sounds[0] (a): text: no value for \"jp\""},
+      {R"({ "sounds": [ { "name": "a", "kind": "speech", "text": { "ch": "x", "en": "x", "jp": "x", "ko": "x" } } ] })",
+       "\"ko\""},
+      {R"({ "sounds": [ { "name": "a", "kind": "speech", "text": "x", "voice": { "ch": "cmn", "en": 3, "jp": "ja" } } ] })",
+       "(a, en): voice: expected a string"},
+      {R"({ "sounds": [ { "name": "a", "kind": "speech", "text": "x", "lang": "en" } ] })", "lang"},
+      {R"({ "sounds": [ { "name": "a", "layers": [ { "kind": "tone", "lang": ["ch", "fr"] } ] } ] })",
+       "layers[0]: lang: unknown language \"fr\""},
+      {R"({ "sounds": [ { "name": "a", "layers": [ { "kind": "tone", "lang": [] } ] } ] })", "layers[0]: lang"},
+      {R"({ "sounds": [ { "name": "a", "layers": [ { "kind": "tone", "lang": ["ch", "en"] } ] } ] })",
+       "layers: no layer sounds in \"jp\""},
+      {R"({ "sounds": [ { "name": "a", "layers": [ { "kind": "tone" },
+            { "kind": "speech", "lang": ["ch", "en"], "text": { "ch": "x", "jp": "x" } } ] } ] })",
+       "layers[1]: text: no value for \"en\""},
   };
   for (const auto& c : cases) {
     std::string err;
