@@ -138,7 +138,17 @@ struct Target {
   int samples = 0;                       // where the object is (reached, or under something)
   int reached = 0;                       // where a press would reach it without the ads
   std::vector<int> reachedUnderAd;       // per ad, of `reached`
-  std::map<const SceneObject*, int> on;  // what lies on top of it, where it is
+  // What lies on top of it, where it is, in the order first met (so that lines come out the same
+  // from run to run).
+  std::vector<std::pair<const SceneObject*, int>> on;
+  void Over(const SceneObject* o) {
+    for (auto& [other, n] : on)
+      if (other == o) {
+        ++n;
+        return;
+      }
+    on.emplace_back(o, 1);
+  }
 };
 
 float Percent(int part, int whole) { return whole > 0 ? 100.f * float(part) / float(whole) : 0; }
@@ -398,10 +408,10 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
           for (size_t a = 0; a < adBoxes.size(); ++a)
             if (adBoxes[a].Contains(p)) ++t.reachedUnderAd[a];
         } else if (top && !Within(top, t.object)) {
-          ++t.on[handler ? handler : top];
+          t.Over(handler ? handler : top);
         }
         // A drop zone lies under the scene's own pictures; only the HUD on top of it is a fault.
-        if (t.zone && top && scene.hud && Within(top, scene.hud)) ++t.on[handler ? handler : top];
+        if (t.zone && top && scene.hud && Within(top, scene.hud)) t.Over(handler ? handler : top);
       }
   }
 

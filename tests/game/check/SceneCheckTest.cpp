@@ -70,6 +70,10 @@ enum Faulty : unsigned {
   kBubbleTwice = 16,
   kArrowOverObject = 32,
   kPictureWordsUnderBanner = 64,
+  // Not faults by themselves: what the player cannot see or reach is not checked.
+  kMaskOverAll = 128,      // the level's full-screen mask is up (the level is over)
+  kBoxOverLabels = 256,    // an opaque box drawn over the overlapping labels
+  kGlassOverLabels = 512,  // the same box, half transparent
 };
 
 // A small level: a tappable object, a drop zone, labels, a picture with words, a HUD with a pan
@@ -100,6 +104,12 @@ struct Fixture {
     sprite->rect = {0, 0, 200, 100};
     sign->GetComponent<engine::Image>()->sprite = sprite;
     labels.Add("Sprites/Fixture/sign.png", {"Open", 200, 100, 40, 70, 120, 25});
+
+    if (faults & (kBoxOverLabels | kGlassOverLabels)) {
+      auto* box = Picture(back, "sw_box", 120, 290, 320, 90)->GetComponent<engine::Image>();
+      box->color = engine::Color{0.6f, 0.4f, 0.2f, faults & kGlassOverLabels ? 0.5f : 1.f};
+    }
+    if (faults & kMaskOverAll) Picture(level, "Mask", 0, 0, 1136, 640)->GetComponent<engine::Image>()->color.a = 0.5f;
 
     SceneObject* hud = level->CreateChild("MenuFrame");
     hud->rectTransform()->Stretch();
@@ -183,6 +193,27 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd, "Canvas/Level/Back/sw_sign", 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a player cannot see or reach is left alone, and only that.
+struct HiddenCase {
+  const char* name;
+  unsigned faults;
+  size_t expected;
+};
+
+class SceneCheckLeaves : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(SceneCheckLeaves, WhatIsNotOnShow) {
+  Fixture f(GetParam().faults);
+  EXPECT_EQ(f.Check().size(), GetParam().expected) << Lines(f.Check());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hidden, SceneCheckLeaves,
+    ::testing::Values(HiddenCase{"AButtonBehindTheMask", kButtonUnderBanner | kMaskOverAll, 0},
+                      HiddenCase{"LabelsInsideAClosedBox", kLabelsOverlap | kBoxOverLabels, 0},
+                      HiddenCase{"LabelsBehindGlass", kLabelsOverlap | kGlassOverLabels, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the game --------------------------------------------------------------------------------------
 
 std::string Where(int level, const ScreenSize& s, const std::string& lang, const std::string& moment) {
@@ -213,9 +244,12 @@ struct Findings {
 // last stop.
 struct Opening {
   Opening(Findings& f, std::string key) : found(f), key(std::move(key)) {}
-  void Look(const SceneCheck& check, const Scene& scene, const std::string& where) {
+  // `onlyAdsAndEdges`: while the riddle strip shows over the scene for its first seconds it may
+  // lie on the scene's labels; it must only stay clear of the ads and the screen's edges.
+  void Look(const SceneCheck& check, const Scene& scene, const std::string& where, bool onlyAdsAndEdges = false) {
     std::vector<Fault> now;
     for (Fault& f : check.Check(scene)) {
+      if (onlyAdsAndEdges && f.kind != FaultKind::UnderAd && f.kind != FaultKind::OffScreen) continue;
       if (f.kind == FaultKind::OffScreen) {
         offScreen.try_emplace(f.path, f, where);
       } else {
@@ -270,7 +304,7 @@ TEST_P(SceneCheckLevel, EverySizeAndLanguage) {
       // The riddle strip shows for its first seconds: the level is looked at once while it
       // shows, then once it has faded.
       ASSERT_EQ(game.Wait(1), "");
-      opening.Look(check, game.SceneNow(), Where(level, size, lang, "opening"));
+      opening.Look(check, game.SceneNow(), Where(level, size, lang, "opening"), true);
       ASSERT_EQ(game.Wait(4.5), "");
       const int stops = game.PanStops();
       for (int stop = 1; stop <= stops; ++stop) {
