@@ -155,7 +155,7 @@ Scene GameScreens::SceneNow(const engine::SceneObject* scope) const {
     s.hud = hud->gameObject();
   for (const GoodsData& g : DataManage::Instance().goodsList)
     for (const std::string& zone : g.UseTarget) s.zoneNames.insert(zone);
-  s.pictureVariant = engine::AssetDatabase::Current().pictureVariant();
+  s.pictureVariant = engine::AssetDatabase::Current().languageVariant();
   return s;
 }
 
