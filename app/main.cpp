@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
   engine::LaunchParse parsed = engine::ParseLaunchOptions(argc, argv);
   if (!parsed.ok()) return Usage(parsed.error);
   const engine::LaunchOptions& o = parsed.options;
+  engine::Log::SetVerbose(o.verbose);
   if (o.help) {
     std::fputs(engine::LaunchOptionsHelp(kProgram).c_str(), stdout);
     return 0;

@@ -112,6 +112,8 @@ void GameController::_calculateScreenAdaptation() {
   m_UIScale = ComputeUIScale(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
 }
 
+void GameController::OnScreenChanged() { _calculateScreenAdaptation(); }
+
 void GameController::initChannel() {
   TQChannel::ChannelManager::SP().Init(ChannelConfigPath(TQChannel::ChannelManager::ChannelName()));
 }

@@ -47,6 +47,13 @@ rr_app_test(data_dir_under_file 2 OUTPUT "^remote-riddles: the data folder [^\n]
 rr_app_test(data_dir_unwritable 2 OUTPUT "^remote-riddles: the data folder /proc cannot be used: cannot write in it" LINES 1
             ARGS --headless --frames 1 --data-dir /proc)
 
+# A player's console stays quiet during play; --verbose brings the traces of play back.
+add_test(NAME app.quiet_console
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:remote-riddles>
+                 -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels -DOUT=${RR_APP_OUT}/quiet-console
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/quiet-console.cmake)
+set_tests_properties(app.quiet_console PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 300)
+
 # SIGTERM and SIGINT stop a headless run that has no end of its own.
 foreach(sig TERM INT)
   if(sig STREQUAL "TERM")

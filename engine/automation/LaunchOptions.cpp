@@ -51,15 +51,9 @@ const std::vector<OptionDef>& Options() {
        }},
       {"screen", "WxH", "window (or off-screen surface) size in pixels, e.g. 1136x640",
        [](LaunchOptions& o, const std::string& v) {
-         const size_t x = v.find_first_of("xX");
-         const std::string bad = "expected WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'";
-         if (x == std::string::npos) return bad;
-         auto w = ParseInt(v.substr(0, x)), h = ParseInt(v.substr(x + 1));
-         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return bad;
-         o.screenWidth = *w;
-         o.screenHeight = *h;
-         o.screenGiven = true;
-         return std::string();
+         std::string bad = ParseScreenSize(v, o.screenWidth, o.screenHeight);
+         if (bad.empty()) o.screenGiven = true;
+         return bad;
        }},
       {"channel", "NAME", "store channel to report (letters, digits, '_', '-', '.')",
        [](LaunchOptions& o, const std::string& v) {
@@ -110,6 +104,8 @@ const std::vector<OptionDef>& Options() {
          else return "expected auto, software or accelerated, got '" + v + "'";
          return std::string();
        }},
+      {"verbose", nullptr, "also print the game's traces of play (counters, angles) with the log",
+       [](LaunchOptions& o, const std::string&) { o.verbose = true; return std::string(); }},
       {"help", nullptr, "show this list and exit",
        [](LaunchOptions& o, const std::string&) { o.help = true; return std::string(); }},
       {"version", nullptr, "show the version and exit",
@@ -119,6 +115,17 @@ const std::vector<OptionDef>& Options() {
 }
 
 }  // namespace
+
+std::string ParseScreenSize(const std::string& v, int& width, int& height) {
+  const size_t x = v.find_first_of("xX");
+  const std::string bad = "expected WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'";
+  if (x == std::string::npos) return bad;
+  auto w = ParseInt(v.substr(0, x)), h = ParseInt(v.substr(x + 1));
+  if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return bad;
+  width = *w;
+  height = *h;
+  return {};
+}
 
 std::string PlatformLanguageValue(const std::string& code) {
   std::string lower;

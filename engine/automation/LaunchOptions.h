@@ -24,6 +24,7 @@ struct LaunchOptions {
   int frames = 0;             // 0: run until quit (or the script ends)
   RendererKind renderer = RendererKind::Auto;
   std::string frameStats;     // empty: none; else a CSV file of per-frame figures
+  bool verbose = false;       // echo the log's verbose lines too
   bool help = false;
   bool version = false;
 };
@@ -42,6 +43,10 @@ LaunchParse ParseLaunchOptions(int argc, char** argv);
 
 // The --help text: a usage line and one line per option.
 std::string LaunchOptionsHelp(const std::string& program);
+
+// A screen size "WxH" (both from 64 to 16384 pixels), as --screen and the script command `screen`
+// take it. Empty when good; otherwise what is wrong with it.
+std::string ParseScreenSize(const std::string& text, int& width, int& height);
 
 // Language codes accepted by --lang: the platform's (zh-cn, zh-tw, ja or jp, ko, en, locale
 // names) and the game's own "ch" for Simplified Chinese.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/FrameHost.h"
+#include "engine/automation/LaunchOptions.h"
 #include "engine/automation/SceneFacts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -305,6 +306,28 @@ Registry::Registry() {
     o->SetActive(false);
     return FramesResult(c, 1);
   });
+
+  // A new screen size, as a player resizing the window makes it: the window manager may take a
+  // few frames to answer, so frames run until the screen has the size (the frame that sees it
+  // lays everything out again), or fail once it plainly will not.
+  add("screen", 1, 1, "screen WxH", [](ScriptContext& c) {
+    int w = 0, h = 0;
+    if (std::string p = ParseScreenSize(c.arg(0), w, h); !p.empty()) return CommandResult::Fail(p);
+    FrameHost& host = c.runner.host();
+    std::string why;
+    if (!host.Resize(w, h, why)) return CommandResult::Fail(why);
+    constexpr int kPatienceFrames = 300;
+    for (int i = 0; i < kPatienceFrames && !c.runner.stopped(); ++i) {
+      if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+      if (host.screenWidth() == w && host.screenHeight() == h) return CommandResult::Ok();
+    }
+    return CommandResult::Fail("asked for " + c.arg(0) + ", the screen stays " + std::to_string(host.screenWidth()) + "x" +
+                               std::to_string(host.screenHeight()));
+  });
+  commands["screen"].checkArgs = [](const std::vector<std::string>& a) {
+    int w = 0, h = 0;
+    return ParseScreenSize(a[0], w, h);
+  };
 
   add("dump", 1, 1, "dump FILE", [](ScriptContext& c) {
     std::string why;

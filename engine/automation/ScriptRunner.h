@@ -46,6 +46,7 @@ struct ScriptContext {
 //   await EXPECTATION… SECONDS             (repeat `expect EXPECTATION…` each frame until it holds,
 //                                           failing after SECONDS on the runtime's clock)
 //   screenshot FILE | dump FILE            (relative names go to the screenshot folder)
+//   screen WxH                             (resizes the screen as a window resize does)
 //
 // PATH: "Canvas/A/B" from a scene root; a bare name (the first object of that name, active ones
 // first, in hierarchy order, the "Canvas" root searched first); or "prefix:NAME" through a

@@ -53,6 +53,10 @@ public:
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The screen has a new size (a window resize, a phone turned, full screen switched): lay out
+  // again whatever was laid out for the old one. Called once per change, at the start of the
+  // next frame, on running components, parents before children.
+  virtual void OnScreenChanged() {}
 
   // Reflection hook: true when this component's class (or a base) declares the method name.
   bool awoken() const { return m_awoken; }

@@ -7,14 +7,16 @@
 namespace engine {
 namespace {
 bool g_echo = true;
+bool g_verbose = false;
 const std::vector<std::string> kNoLines;
 
-void Write(const char* level, std::string_view line) {
-  if (g_echo) std::fprintf(stderr, "%s%.*s\n", level, static_cast<int>(line.size()), line.data());
+void Write(const char* level, std::string_view line, bool echo = true) {
+  if (g_echo && echo) std::fprintf(stderr, "%s%.*s\n", level, static_cast<int>(line.size()), line.data());
   if (Runtime* rt = Runtime::CurrentOrNull()) rt->logLines().emplace_back(line);
 }
 }  // namespace
 
+void Log::Verbose(std::string_view line) { Write("", line, g_verbose); }
 void Log::Info(std::string_view line) { Write("", line); }
 void Log::Warning(std::string_view line) { Write("warning: ", line); }
 void Log::Error(std::string_view line) { Write("error: ", line); }
@@ -38,5 +40,6 @@ void Log::Clear() {
 }
 
 void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
 
 }  // namespace engine

@@ -130,6 +130,8 @@ void Runtime::RunFrame(double realDelta) {
   m_clock.Advance(realDelta);
   ++m_clock.frameCount;
 
+  if (m_screenChanged) AnnounceScreenChange();
+
   for (size_t i = 0; i < m_systems.size(); ++i)
     if (m_systems[i]) m_systems[i]->OnInput();
 
@@ -153,6 +155,25 @@ void Runtime::RunFrame(double realDelta) {
   FlushDestroyed();
   CompactUpdateList();
   std::erase(m_systems, nullptr);
+}
+
+namespace {
+void CollectRunning(SceneObject* o, std::vector<Ref<Component>>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (auto& c : o->components())
+    if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+  for (auto& child : o->children()) CollectRunning(child.get(), out);
+}
+}  // namespace
+
+void Runtime::AnnounceScreenChange() {
+  m_screenChanged = false;
+  // Listed first and called after: a listener may open, move or destroy objects, and what it
+  // destroys at once must not be called; what it creates has laid itself out at the new size.
+  std::vector<Ref<Component>> listeners;
+  for (auto& root : m_roots) CollectRunning(root.get(), listeners);
+  for (auto& ref : listeners)
+    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnScreenChanged();
 }
 
 void Runtime::RunUpdates(bool late) {

@@ -83,8 +83,12 @@ public:
 
   // --- frame ------------------------------------------------------------------------------------
   // Runs one frame after `realDelta` seconds of wall-clock time. The order is fixed here:
-  //  1. clock advance;  2. input and pointer events (FrameSystem::OnInput) so this frame's updates
-  //  see this frame's taps;  3. Start of components that have not started, then Update;
+  //  1. clock advance;  1b. a new screen size, if one was published since the last frame
+  //  (ScreenChanged): Component::OnScreenChanged once, parents before children, so that whatever
+  //  laid itself out for the old size does it again before any tap is routed against it and
+  //  before any update reads it;  2. input and pointer events (FrameSystem::OnInput) so this
+  //  frame's updates see this frame's taps;  3. Start of components that have not started, then
+  //  Update;
   //  4. routines waiting on time or for the next frame (after Update, so a routine sees the
   //  state its component's Update left);  5. LateUpdate, by execution order (the game
   //  controller's after-frame work runs last);  6. physics triggers (positions are final for the
@@ -95,6 +99,10 @@ public:
   // instead (between frames only: a pass in progress walks the list by index).
   void AddSystem(FrameSystem* s, bool first = false);
   void RemoveSystem(FrameSystem* s);
+
+  // The screen (window drawable) has a new size: announced at the next frame's step 1b, once
+  // however many sizes arrive before it (a window dragged by its corner sends dozens).
+  void ScreenChanged() { m_screenChanged = true; }
 
   Clock& clock() { return m_clock; }
   RoutineScheduler& routines() { return *m_routines; }
@@ -133,6 +141,7 @@ private:
   };
 
   void RunUpdates(bool late);
+  void AnnounceScreenChange();
   void CompactUpdateList();
 
   std::vector<Slot> m_slots;
@@ -142,6 +151,7 @@ private:
   std::vector<Component*> m_updateList;  // enabled components active in the hierarchy
   bool m_updateListSorted = true;
   bool m_updateListHoles = false;
+  bool m_screenChanged = false;
   std::vector<Ref<Component>> m_startQueue, m_startBatch;
   std::vector<Ref<Object>> m_destroyQueue, m_destroyBatch;
   std::vector<FrameSystem*> m_systems;

@@ -17,6 +17,11 @@ public:
   virtual bool StepFrame() = 0;
   // Writes a PNG of what the player sees now (the last presented frame).
   virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  // Asks for a new screen size in pixels, as a player resizing the window would: the off-screen
+  // surface headless, the window otherwise. The size reaches the game the way a window resize
+  // does (ScreenOutput::SetScreenSize), so the next frame lays out at it. False with `error` when
+  // the size cannot be had.
+  virtual bool Resize(int width, int height, std::string& error) = 0;
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
   virtual Renderer& renderer() = 0;

@@ -57,6 +57,8 @@ public:
 
   void OnEnable() override { Refresh(); }
   void Update() override { Refresh(); }
+  // Before the listeners below the canvas read its size.
+  void OnScreenChanged() override { Refresh(); }
 
 private:
   float m_scaleFactor = 1;

@@ -49,9 +49,11 @@ Renderer* ScreenOutput::Current() {
 }
 
 void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
-  (void)rt;
+  // The first size a backend publishes is the one everything starts with, not a change.
+  const int oldWidth = Application::screenWidth(), oldHeight = Application::screenHeight();
   InputState::Get().screenHeight = height;
   Application::SetScreenSize(width, height);
+  if (oldWidth > 0 && oldHeight > 0 && (oldWidth != width || oldHeight != height)) rt.ScreenChanged();
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@ public:
   // The current runtime's renderer; nullptr when no backend is attached.
   static Renderer* Current();
 
-  // Tells everyone who tracks the screen size (input coordinates, the application's facts).
+  // The one way a new screen size comes in: input coordinates and the application's facts take
+  // it at once, and a size other than the last one is announced to the scene at the start of
+  // the next frame (Runtime::ScreenChanged, Component::OnScreenChanged).
   static void SetScreenSize(Runtime& rt, int width, int height);
 };
 

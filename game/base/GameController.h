@@ -67,6 +67,8 @@ public:
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // UIScale follows the screen, as a start at the new size would compute it.
+  void OnScreenChanged() override;
 
 private:
   // The first controller of the runtime becomes GameController::Instance.

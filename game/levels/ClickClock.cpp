@@ -17,7 +17,7 @@ void ClickClock::Open() {
 
 void ClickClock::RotateShiZhen() {
   curAngle -= 90;
-  Debug::Log(std::to_string(curAngle));
+  Debug::LogVerbose(std::to_string(curAngle));
   if (curAngle == -360) curAngle = 0;
   if (engine::SceneObject* hand = sw_sz.get())
     hand->transform()->setLocalEulerAngles({0, 0, static_cast<float>(curAngle)});

@@ -54,7 +54,7 @@ void LV_10::CompareSign(engine::SceneObject* go) {
   // After a win in the last turn the buttons are still live, but there is no turn left to play.
   if (curNum <= 0) return;
   --curNum;
-  Debug::Log("当前次数：" + std::to_string(curNum));
+  Debug::LogVerbose("当前次数：" + std::to_string(curNum));
   SetInput(false);
   Display(numDisplay, Spr(curNum));
 

@@ -15,7 +15,7 @@ void LV_17::Open() {
   CollectOnTap({d_ml, d_qkl, d_ykq, d_dyx});
   OnTap(sw_mao, [this] { Play(sw_maoAnim); });
   // The eating cat takes the taps, so none reaches the cat's old place behind it.
-  OnTap(sw_mlAnim, [] { Debug::Log("s"); });
+  OnTap(sw_mlAnim, [] { Debug::LogVerbose("s"); });
 }
 
 void LV_17::UseGoods(const std::string& goodsName, engine::SceneObject*) {

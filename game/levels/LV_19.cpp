@@ -7,7 +7,9 @@ void LV_19::Bind(engine::ClassBinder<LV_19>& b) { BindFields(b.base<LevelFrame>(
 void LV_19::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_nnAnim});
-  FailAtEnd({sw_zjAnim}, "sw19_sb");
+  // The brother wakes from a tap or from the ball landing on him: one clip, two stories, so the
+  // result names which (the ball lies on him only in the second).
+  AtEnd(sw_zjAnim, [this] { FailLevel("sw19_sb", Shown(sw_wbc) ? "sw_wbc" : "sw_zjAnim"); });
   PassAtEnd(sw_dsAnim);
   CollectOnTap({d_ykq, d_wbc});
   OnTap(sw_brm, [this] {
@@ -28,7 +30,9 @@ void LV_19::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) 
       Hide(sw_gg);
       Play(sw_nnAnim);
     } else {
+      // The dog's own picture carries the remote in its mouth; it lies on the floor once dropped.
       Hide(sw_ycfs);
+      Show(d_ykq);
       Play(sw_ycAnim);
     }
   }

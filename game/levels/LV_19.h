@@ -1,8 +1,9 @@
 #pragma once
 // Level 19: the dog holds the remote in its mouth. The ball (d_wbc) decides by where it lands:
 // on the sleeping brother (zone "sw19_brm") he wakes up screaming, on grandmother ("sw19_nn") she
-// falls, both fail; anywhere else (the dog) the dog drops the remote and runs after the ball.
-// Tapping the brother wakes him too. The remote on the television passes.
+// falls, both fail; anywhere else (the dog) the dog drops the remote (d_ykq, off until then: the
+// dog's own picture holds it) and runs after the ball. Tapping the brother wakes him too, a failure
+// of its own cause. The remote on the television passes.
 #include "game/levels/LevelKit.h"
 
 class LV_19 : public LevelFrame {

@@ -102,6 +102,26 @@ void LevelFrame::Close() {
   SetTimeout::RemoveAll();
 }
 
+void LevelFrame::OnScreenChanged() {
+  engine::SceneObject* b = back.get();
+  if (!b || !b->rectTransform() || IsDestroyPending()) return;
+  bool pans = false;
+  std::vector<float> stops = PanStops(b->rectTransform()->rect().width, pans);
+  if (stops == moveList && pans == isMove) return;  // a background of its own size: nothing moves
+  moveList = std::move(stops);
+  isMove = pans;
+  // A pan under way aims at a stop of the old list; emptied, it stops where it is.
+  if (CommonAnimation* anim = b->GetComponent<CommonAnimation>()) anim->pointList.clear();
+  const int nearest = NearestStop();
+  if (!moveList.empty()) {
+    const engine::Vector3 p = b->transform()->localPosition();
+    b->transform()->setLocalPosition({moveList[static_cast<size_t>(nearest)], p.y, 0});
+  }
+  if (MenuFrame* hud = MenuFrame::Instance())
+    if (MenuMovePanel* panel = hud->moveBtnPanel.get()) panel->ShowHide(true);
+  ShowHideMoveBtn(nearest);
+}
+
 void LevelFrame::UseGoods(const std::string&, engine::SceneObject*) {}
 
 void LevelFrame::BackInit() {
@@ -113,15 +133,20 @@ void LevelFrame::BackInit() {
   ShowHideMoveBtn(GetCurIndex(true));
 }
 
-int LevelFrame::GetCurIndex(bool isLeft) const {
+int LevelFrame::NearestStop() const {
   const int count = static_cast<int>(moveList.size());
-  if (count == 0) return 0;
   const engine::SceneObject* b = back.get();
   const float x = b ? b->transform()->localPosition().x : 0.f;
   int nearest = 0;
   for (int i = 1; i < count; ++i)
     if (std::fabs(moveList[static_cast<size_t>(i)] - x) < std::fabs(moveList[static_cast<size_t>(nearest)] - x)) nearest = i;
-  int index = nearest + (isLeft ? -1 : 1);
+  return nearest;
+}
+
+int LevelFrame::GetCurIndex(bool isLeft) const {
+  const int count = static_cast<int>(moveList.size());
+  if (count == 0) return 0;
+  int index = NearestStop() + (isLeft ? -1 : 1);
   if (index < 0) index = 0;
   if (index > count - 1) index = count - 1;
   return index;

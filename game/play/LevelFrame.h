@@ -55,6 +55,10 @@ public:
   // Clears the stops and cancels every pending delayed call of the game (a result popup that
   // OverFrame scheduled never opens once the level has gone).
   void Close() override;
+  // The pan stops follow Back's width, which a background stretched with the canvas changes on
+  // a new screen: the stops are computed again and Back goes to the new stop nearest to where
+  // the player was looking (a pan under way stops there; its end action does not run).
+  void OnScreenChanged() override;
   // A goods named `goodsName` was dropped on the zone `zoneGo`. Nothing in the base.
   virtual void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo);
   // This level's UseGoods as the goods bar's use callback (calls the level's override).
@@ -221,6 +225,7 @@ private:
   void SetDelay(float seconds, const CallBack<>& handler);
 
   int GetCurIndex(bool isLeft) const;
+  int NearestStop() const;
   void ShowHideMoveBtn(int curIndex);
   void BackToMenu();
 

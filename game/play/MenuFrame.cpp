@@ -14,6 +14,9 @@
 #include "game/play/MenuGoodsItem.h"
 #include "game/play/MenuMovePanel.h"
 #include "game/play/MenuNode.h"
+#include "game/play/LTLocalization.h"
+#include "game/play/OverNode.h"
+#include "game/shell/TipManager.h"
 #include "game/sdk/AdsManager.h"
 #include "game/sdk/EXADSManager.h"
 #include "game/shell/FrameManager.h"
@@ -65,7 +68,10 @@ void MenuFrame::Open() {
   auto& state = engine::Runtime::Current().Get<MenuFrameState>();
   if (!state.instance) state.instance = this;
   if (MenuMovePanel* panel = moveBtnPanel.get()) panel->Open();
-  if (UIEventListener* hint = UIEventListener::Get(tiShiBtn.get())) hint->onClick = MakeCallBack<&MenuFrame::OnClickVideo>(this);
+  if (UIEventListener* hint = UIEventListener::Get(tiShiBtn.get())) {
+    hint->onClick = MakeCallBack<&MenuFrame::OnClickVideo>(this);
+    hint->onClickWhileInputOff = MakeCallBack<&MenuFrame::HintWhileBusy>(this);
+  }
   if (UIEventListener* menu = UIEventListener::Get(menuBtn.get())) menu->onClick = MakeCallBack<&MenuFrame::OpenMenuNode>(this);
   if (UIEventListener* badge = UIEventListener::Get(levelBadge.get())) badge->onClick = MakeCallBack<&MenuFrame::ShowRiddle>(this);
   DataManage::Instance().onUpdataLevel.Add(CallBack<LevelData>::From<&MenuFrame::SetTiShiImage>(this));
@@ -95,6 +101,31 @@ void MenuFrame::SetTiShiImage(const LevelData& data) {
   engine::Image* image = btn ? btn->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
   GameTool::SetImageSprite(image, UtilPath::com + (data.hint ? "btn_tishiyou" : "btn_tishiwu"), true);
+}
+
+void MenuFrame::HintWhileBusy() {
+  LevelFrame* level = LevelOnShow();
+  if (!level || NodeManager::GetNode<OverNode>()) return;  // the level is over: its result is on its way
+  if (TipManager* tips = TipManager::Instance()) tips->OpenTip(TipType::SimpleTip, LTLocalization::GetText("ui_hint_soon"), 0);
+  if (m_hintWaiting) return;
+  m_hintWaiting = true;
+  StartCoroutine(AskHintWhenReady(level));
+}
+
+engine::Routine MenuFrame::AskHintWhenReady(engine::Ref<LevelFrame> level) {
+  for (;;) {
+    co_await engine::NextFrame{};
+    GameController* gc = GameController::Instance();
+    // Another level (a retry is another level too), or its result: the tap belonged to a scene
+    // that is gone.
+    if (!gc || !level || LevelOnShow() != level.get() || NodeManager::GetNode<OverNode>()) break;
+    if (gc->isInput) {
+      m_hintWaiting = false;
+      OnClickVideo();
+      co_return;
+    }
+  }
+  m_hintWaiting = false;
 }
 
 void MenuFrame::OnClickVideo() { AdsManager::Instance().AdsSHowHide(AdsType::video, true); }

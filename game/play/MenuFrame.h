@@ -19,6 +19,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "game/data/Records.h"
@@ -31,6 +32,7 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+class LevelFrame;
 class LevelRiddle;
 class MenuGoodsItem;
 class MenuMovePanel;
@@ -86,6 +88,9 @@ public:
 
 private:
   void RewardCallBack(const std::string& tag, const Tanquil::TQEventArgs& args);
+  // A hint tap while the level takes no input: said so, and taken once the level is ready.
+  void HintWhileBusy();
+  engine::Routine AskHintWhenReady(engine::Ref<LevelFrame> level);
   void OpenMenuNode();
   void ShowRiddle();
   std::shared_ptr<GoodsData> FindRow(const std::string& goodsName) const;
@@ -96,5 +101,6 @@ private:
   void Leave();
 
   std::vector<engine::Ref<MenuGoodsItem>> goodsList;
+  bool m_hintWaiting = false;
   std::map<std::string, engine::SpritePtr> goodsSpriteDic;  // misses are kept too
 };

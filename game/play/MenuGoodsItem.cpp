@@ -89,7 +89,16 @@ bool MenuGoodsItem::ScreenToCanvasWorld(engine::Vector2 screen, engine::Vector3&
 }
 
 void MenuGoodsItem::OnBeginDrag(engine::PointerEventData&) {
-  if (MenuGoods* g = goods.get()) oldPos = g->transform()->position();
+  if (MenuGoods* g = goods.get()) {
+    oldPos = g->transform()->position();
+    m_oldLocal = g->transform()->localPosition();
+  }
+}
+
+void MenuGoodsItem::OnScreenChanged() {
+  MenuGoods* g = goods.get();
+  engine::SceneObject* slot = g ? g->gameObject()->parent() : nullptr;
+  if (slot) oldPos = slot->transform()->TransformPoint(m_oldLocal);
 }
 
 void MenuGoodsItem::OnDrag(engine::PointerEventData& eventData) {

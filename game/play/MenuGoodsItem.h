@@ -51,6 +51,9 @@ public:
   void OnDrag(engine::PointerEventData& eventData) override;
   void OnEndDrag(engine::PointerEventData& eventData) override;
   void OnPointerClick(engine::PointerEventData&) override {}
+  // A drag under way keeps the slot's place in world units, which a new screen moves: it is
+  // taken again from where the goods rests in its slot.
+  void OnScreenChanged() override;
 
   // The world point on the root canvas's plane under a screen position, through the frame
   // manager's camera; false when there is no canvas to map onto.
@@ -63,5 +66,6 @@ private:
   std::shared_ptr<GoodsData> m_data;
   bool m_isMove = false;
   engine::Vector3 oldPos{};
+  engine::Vector3 m_oldLocal{};  // the goods' place in its slot when the drag began
   GoodsCallBack call;
 };

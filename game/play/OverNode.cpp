@@ -48,6 +48,13 @@ void OverNode::Open() {
   ads.AdsSHowHide(AdsType::interestitial, true);
 }
 
+void OverNode::OnScreenChanged() {
+  if (engine::SceneObject* box = adsBox.get()) {
+    const engine::Vector3 p = box->transform()->position();
+    AdsManager::Instance().MoveCubeADs({p.x, p.y, 0});
+  }
+}
+
 void OverNode::EntryEnd() {
   ShowBtn(true);
   // Input went off with OverFrame; the buttons are the way on.

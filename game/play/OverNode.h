@@ -47,6 +47,8 @@ public:
   void Close(bool isOpenLast) override;
   void Close() override { Close(false); }
   void OnDestroy() override;
+  // The boxed ad follows its slot to where the new screen puts it.
+  void OnScreenChanged() override;
 
   bool isPass() const { return m_isPass; }
 

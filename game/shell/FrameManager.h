@@ -36,6 +36,9 @@ public:
   // Adapts the canvas scaler to the screen: a screen relatively taller than the reference
   // resolution matches the width, any other the height.
   void Init();
+  // Adapts the canvas again. The manager sits on the canvas's own object, so this runs before
+  // any frame, HUD or popup below it lays itself out for the new canvas size.
+  void OnScreenChanged() override { Init(); }
 
   // Loads "Frames/" (+ "Levels/" for a level) + framePath, makes it the frame on show and
   // destroys the previous one. Null (and the current frame stays) when there is no such frame.

@@ -21,7 +21,10 @@ void UIEventListener::PlayClickSound() const {
 }
 
 void UIEventListener::OnPointerClick(engine::PointerEventData&) {
-  if (!UIHooks::InputEnabled()) return;
+  if (!UIHooks::InputEnabled()) {
+    if (onClickWhileInputOff) onClickWhileInputOff();
+    return;
+  }
   // Each field is read when its turn comes: the first callback may replace or clear the second
   // (levels make an object inert from inside its own click).
   if (onClick) {

@@ -33,6 +33,9 @@ public:
 
   AudioSoundType m_AudioType = AudioSoundType::None;
   VoidDelegateClick onClick;
+  // A click that came while the game takes no input (an opening clip plays): onClick is not run,
+  // this is, so that a control can say so or keep the request for later.
+  VoidDelegateClick onClickWhileInputOff;
   VoidDelegate onClickGo;
   VoidDelegateDrag onDown;
   voidDelegateEvent onEnter;

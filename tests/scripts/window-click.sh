@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo in a real X window (Xvfb): a script running inside the window backend waits for a
-# click on the demo's counter button, which this test makes with real X pointer events (xdotool).
+# click on the demo's counter button, which this test makes with real X pointer events (xdotool);
+# then the script resizes the window and waits for a second click where the button is now.
 #   window-click.sh APP OUTPUT_DIR SOURCE_DIR
 # Exit 77 (skipped) when xvfb-run, xauth or xdotool is missing.
 set -uo pipefail
@@ -54,9 +55,23 @@ read -r x y <<<"$centre"
 
 xdotool mousemove --window "$wid" "$x" "$y" click 1 || fail "xdotool could not click"
 
+# The script then resizes the window to 800x600 and dumps the scene laid out at that size.
+for _ in $(seq 300); do
+  [ -f "$out/resized.json" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$out/resized.json" ] || fail "the script never wrote resized.json (did 'screen 800x600' fail?)"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "800x600" ] || fail "the window is $geometry after 'screen 800x600'"
+centre=$(cmake -DDUMP="$out/resized.json" -DOBJECT=ClickButton -P "$src/tests/scripts/dump-centre.cmake") ||
+  fail "no ClickButton in the dump after the resize"
+read -r x2 y2 <<<"$centre"
+xdotool mousemove --window "$wid" "$x2" "$y2" click 1 || fail "xdotool could not click"
+
 wait "$pid"
 rc=$?
 trap - EXIT
 [ "$rc" -eq 0 ] || fail "the app exited with status $rc"
 grep -q . "$out/clicked.png" 2>/dev/null || fail "no screenshot"
-echo "window test: click at ($x, $y) arrived; screenshot $out/clicked.png"
+echo "window test: click at ($x, $y) arrived, and at ($x2, $y2) after the resize to 800x600; screenshots in $out"

@@ -37,6 +37,12 @@ bool HeadlessBackend::Resize(int width, int height) {
   return true;
 }
 
+bool HeadlessBackend::Resize(int width, int height, std::string& error) {
+  if (Resize(width, height)) return true;
+  error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " off-screen surface: " + SDL_GetError();
+  return false;
+}
+
 bool HeadlessBackend::StepFrame() {
   if (!ok()) return false;
   m_runtime.RunFrame(kFrameSeconds);

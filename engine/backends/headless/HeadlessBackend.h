@@ -35,6 +35,7 @@ public:
 
   // A new off-screen size, as a window resize would report it.
   bool Resize(int width, int height);
+  bool Resize(int width, int height, std::string& error) override;
 
 private:
   void PublishScreenSize();

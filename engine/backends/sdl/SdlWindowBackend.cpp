@@ -103,6 +103,26 @@ void SdlWindowBackend::ToggleFullscreen() {
   PublishScreenSize();
 }
 
+bool SdlWindowBackend::Resize(int width, int height, std::string& error) {
+  if (!m_window || !ok()) {
+    error = "there is no window";
+    return false;
+  }
+  if (fullscreen()) {
+    error = "the window is full screen (F11 leaves it)";
+    return false;
+  }
+  // The window is sized in window coordinates, which differ from drawable pixels on high-density
+  // screens; the ratio of the two is the one the window has now.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(m_window, &ww, &wh);
+  const double sx = m_renderer->width() > 0 ? static_cast<double>(ww) / m_renderer->width() : 1.0;
+  const double sy = m_renderer->height() > 0 ? static_cast<double>(wh) / m_renderer->height() : 1.0;
+  if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(m_window);
+  SDL_SetWindowSize(m_window, static_cast<int>(width * sx + 0.5), static_cast<int>(height * sy + 0.5));
+  return true;
+}
+
 Vector2 SdlWindowBackend::WindowToPixels(float x, float y) const {
   // Window coordinates and drawable pixels differ on high-density screens.
   int ww = 0, wh = 0;

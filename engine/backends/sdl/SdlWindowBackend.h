@@ -54,6 +54,10 @@ public:
 
   bool StepFrame() override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
+  // Asks the window manager for a window whose drawable is width × height pixels. The new size
+  // arrives later, as the window's size-changed event, like a resize by the player; a window
+  // manager may refuse or adjust it (the caller sees screenWidth/screenHeight).
+  bool Resize(int width, int height, std::string& error) override;
   int screenWidth() const override { return m_renderer->width(); }
   int screenHeight() const override { return m_renderer->height(); }
   Renderer& renderer() override { return *m_renderer; }

@@ -1,5 +1,7 @@
 #include "game/sdk/desktop/TQPluginEmulatorView.h"
 
+#include "game/sdk/AdsManager.h"
+
 #include <cmath>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Camera.h"
+#include "game/sdk/AdsManager.h"
 #include "game/sdk/SdkHost.h"
 #include "game/sdk/desktop/TQPluginEmulator.h"
 
@@ -66,21 +69,13 @@ SceneObject* MakeButton(SceneObject* parent, TQPluginEmulatorView* view, const s
 
 }  // namespace
 
-float EmulatedAdDensity(int width, int height) {
-  // A phone's density comes from its hardware; here it is the largest of the standard buckets
-  // that still leaves the screen's short side at least 360 dp, as on the phones the game targets.
-  const float shortSide = static_cast<float>(width < height ? width : height);
-  float density = 1;
-  for (float bucket : {1.5f, 2.f, 3.f, 4.f})
-    if (shortSide / bucket >= 360.f) density = bucket;
-  return density;
-}
+// The game's layout makes room for the same sizes (AdsManager::SlotsOnScreen).
+float EmulatedAdDensity(int width, int height) { return AdsManager::Density(width, height); }
 
 Vector2 EmulatedAdSize(EmulatedAdKind kind, int width, int height) {
-  const float d = EmulatedAdDensity(width, height);
   switch (kind) {
-    case EmulatedAdKind::Banner: return Vector2{320, 50} * d;  // the standard banner
-    case EmulatedAdKind::Rect: return Vector2{300, 250} * d;   // the medium rectangle
+    case EmulatedAdKind::Banner: return AdsManager::BannerSize(width, height);
+    case EmulatedAdKind::Rect: return AdsManager::BoxSize(width, height);
     default: return Vector2{static_cast<float>(width), static_cast<float>(height)};
   }
 }

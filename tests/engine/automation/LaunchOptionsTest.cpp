@@ -20,12 +20,13 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(p.options.ads, LaunchOptions::Ads::Fill);
   EXPECT_EQ(p.options.frames, 0);
   EXPECT_EQ(p.options.renderer, LaunchOptions::RendererKind::Auto);
+  EXPECT_FALSE(p.options.verbose) << "traces of play stay off a player's console";
 }
 
 TEST(LaunchOptions, EveryOptionTakesItsValue) {
   LaunchParse p = Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--channel",
                          "huawei", "--ads=fail", "--script", "s.txt", "--screenshot-dir", "shots", "--demo",
-                         "--renderer", "software"});
+                         "--renderer", "software", "--verbose"});
   ASSERT_TRUE(p.ok()) << p.error;
   const LaunchOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -40,6 +41,7 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_TRUE(o.demo);
   EXPECT_EQ(o.renderer, LaunchOptions::RendererKind::Software);
+  EXPECT_TRUE(o.verbose);
 }
 
 TEST(LaunchOptions, FramesForSmokeRuns) {
@@ -91,6 +93,7 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--channel", "../x"}, "bad channel name"},
       {{"--renderer", "gpu"}, "expected auto, software or accelerated"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--verbose=1"}, "takes no value"},
       {{"--data-dir="}, "needs a folder"},
       {{"--script", "s.txt", "--frames", "3"}, "do not go together"},
   };
@@ -107,7 +110,7 @@ TEST(LaunchOptions, HelpListsEveryOptionOnItsOwnLine) {
   const std::string help = LaunchOptionsHelp("remote-riddles");
   for (const char* name : {"--headless", "--data-dir DIR", "--lang CODE", "--screen WxH", "--channel NAME",
                            "--ads fill|fail", "--script FILE", "--screenshot-dir DIR", "--demo", "--frames N",
-                           "--renderer", "--help", "--version"})
+                           "--renderer", "--verbose", "--help", "--version"})
     EXPECT_NE(help.find(std::string("\n  ") + name), std::string::npos) << name;
 }
 

@@ -74,8 +74,6 @@ GameScreens::GameScreens(ScreenSize screen, const std::string& lang, bool secret
   m_world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":30,"unlock1":)" + secrets + R"(,"unlock2":)" +
                                      secrets + "}");
   m_world->Boot();
-  // Nothing is drawn: the check reads the scene, not pixels, and drawing large screens through
-  // seconds of game time would make it the slowest test there is.
   engine::ScreenOutput::Detach(m_world->runtime, &m_world->backend.renderer());
 }
 

@@ -38,7 +38,9 @@ public:
   GameScreens(const GameScreens&) = delete;
   GameScreens& operator=(const GameScreens&) = delete;
 
-  // Runs automation commands; the failure line, or "".
+  // Runs automation commands (`Wait`: game time); the failure line, or "". Frames are not drawn:
+  // the check reads the scene, not pixels, and drawing large screens through seconds of game
+  // time would make it the slowest test there is.
   std::string Run(const std::string& script);
   std::string Wait(double seconds);
 

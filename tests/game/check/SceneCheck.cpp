@@ -180,7 +180,9 @@ const char* KindName(FaultKind k) {
 std::string Describe(const Fault& f, const std::string& where) {
   char pct[32];
   std::snprintf(pct, sizeof pct, "%.0f%%", f.percent);
-  std::string s = where + ": " + f.path + ": " + KindName(f.kind) + " " + pct + " (" + f.what;
+  char at[64];
+  std::snprintf(at, sizeof at, " at %.0f,%.0f %.0f×%.0f", f.at.x0, f.at.y0, f.at.w(), f.at.h());
+  std::string s = where + ": " + f.path + ": " + KindName(f.kind) + " " + pct + " (" + f.what + at;
   if (!f.other.empty()) s += "; " + f.other;
   return s + ")";
 }
@@ -420,7 +422,7 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
     for (size_t a = 0; a < adBoxes.size(); ++a) {
       const float pct = Percent(t.reachedUnderAd[a], t.reached);
       if (pct > kMaxHiddenPercent)
-        faults.push_back({FaultKind::UnderAd, PathOf(t.object), "under " + scene.ads[a]->name(), pct, what});
+        faults.push_back({FaultKind::UnderAd, PathOf(t.object), "under " + scene.ads[a]->name(), pct, what, t.box});
     }
     if (!scene.hud) continue;
     const bool inHud = Within(t.object, scene.hud);
@@ -429,9 +431,9 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
       if (pct <= kMaxHiddenPercent) continue;
       const bool otherInHud = Within(other, scene.hud);
       if (!inHud && otherInHud)
-        faults.push_back({FaultKind::HudOverScene, PathOf(t.object), "under " + PathOf(other), pct, what});
+        faults.push_back({FaultKind::HudOverScene, PathOf(t.object), "under " + PathOf(other), pct, what, t.box});
       else if (inHud && !otherInHud && !t.zone)
-        faults.push_back({FaultKind::HudCovered, PathOf(t.object), "covered by " + PathOf(other), pct, "HUD control"});
+        faults.push_back({FaultKind::HudCovered, PathOf(t.object), "covered by " + PathOf(other), pct, "HUD control", t.box});
     }
   }
 
@@ -443,13 +445,13 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
     for (size_t a = 0; a < adBoxes.size(); ++a) {
       const float pct = 100.f * l.ink.Intersect(adBoxes[a]).area() / area;
       if (pct > kMaxHiddenPercent)
-        faults.push_back({FaultKind::UnderAd, PathOf(l.object), "under " + scene.ads[a]->name(), pct, quoted(l)});
+        faults.push_back({FaultKind::UnderAd, PathOf(l.object), "under " + scene.ads[a]->name(), pct, quoted(l), l.ink});
     }
     // Words wholly off the screen are not on show (parked for an animation, or a pan stop away).
     const Box on = l.ink.Intersect(screenBox);
     if (!on.empty() && (on.x0 - l.ink.x0 > tolerance || l.ink.x1 - on.x1 > tolerance || on.y0 - l.ink.y0 > tolerance ||
                         l.ink.y1 - on.y1 > tolerance))
-      faults.push_back({FaultKind::OffScreen, PathOf(l.object), "", 100.f * (area - on.area()) / area, quoted(l)});
+      faults.push_back({FaultKind::OffScreen, PathOf(l.object), "", 100.f * (area - on.area()) / area, quoted(l), l.ink});
   }
   for (size_t i = 0; i < labels.size(); ++i)
     for (size_t j = i + 1; j < labels.size(); ++j) {
@@ -461,11 +463,11 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
         const float smaller = std::min(labels[i].ink.area(), labels[j].ink.area());
         faults.push_back({FaultKind::LabelsOverlap, PathOf(labels[j].object),
                           "over " + PathOf(labels[i].object) + " \"" + labels[i].text + "\"",
-                          100.f * both.area() / smaller, quoted(labels[j])});
+                          100.f * both.area() / smaller, quoted(labels[j]), labels[j].ink});
       }
       if (labels[i].text == labels[j].text && labels[i].text.size() > 1 && labels[i].object != labels[j].object)
         faults.push_back({FaultKind::ShownTwice, PathOf(labels[j].object), "also " + PathOf(labels[i].object), 100,
-                          quoted(labels[j])});
+                          quoted(labels[j]), labels[j].ink});
     }
   return faults;
 }

@@ -51,6 +51,7 @@ struct Fault {
   std::string other;  // the ad, the other label, the HUD control… ("" for OffScreen)
   float percent = 0;  // of the object's on-screen (reachable) area that is hidden, off or covered
   std::string what;   // "tap target", "drop zone", "label \"…\""
+  Box at;             // where the object (a label: its words) is on this screen
 };
 
 // What the caller knows of the scene. Every object pointer must be alive for the call.
@@ -116,7 +117,8 @@ private:
 // "Canvas/Lv_7/Back/sw_pz": the names from the scene root down.
 std::string PathOf(const engine::SceneObject* o);
 
-// One line per fault, for a person fixing it: "<where>: <path>: <kind> <percent>% (<what>; <other>)".
+// One line per fault, for a person fixing it:
+// "<where>: <path>: <kind> <percent>% (<what> at x,y w×h; <other>)", in window pixels.
 std::string Describe(const Fault& f, const std::string& where);
 
 }  // namespace scenecheck

@@ -337,8 +337,6 @@ struct PopupCase {
   bool secretsFound = true;
 };
 
-std::string Script(GameScreens& g, const std::string& s) { return g.Run(s); }
-
 const std::vector<PopupCase>& Popups() {
   static const std::vector<PopupCase> cases{
       {"ResultPassed", 2, [](GameScreens& g) { return g.FinishLevel(true); }, "OverNode"},
@@ -346,29 +344,29 @@ const std::vector<PopupCase>& Popups() {
       {"TheEndAfter29", 29,
        [](GameScreens& g) {
          std::string f = g.FinishLevel(true);
-         return f.empty() ? Script(g, "tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
+         return f.empty() ? g.Run("tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
        },
        "ChooseTip", false},
       {"TheEndAfter30", 30,
        [](GameScreens& g) {
          std::string f = g.FinishLevel(true);
-         return f.empty() ? Script(g, "tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
+         return f.empty() ? g.Run("tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
        },
        "ChooseTip"},
-      {"GetHintNode", 2, [](GameScreens& g) { return Script(g, "tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30"); },
+      {"GetHintNode", 2, [](GameScreens& g) { return g.Run("tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30"); },
        "GetHintNode"},
       {"HintNode", 2,
        [](GameScreens& g) {
-         return Script(g, "tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30\ntap btn_hdda\nframes 2\n"
+         return g.Run("tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30\ntap btn_hdda\nframes 2\n"
                           "await active btn_wzda 10\nframes 2\ntap btn_wzda\nawait node HintNode 3\nframes 30");
        },
        "HintNode"},
-      {"MenuNode", 2, [](GameScreens& g) { return Script(g, "tap menuBtn\nframes 2\nexpect node MenuNode\nframes 30"); },
+      {"MenuNode", 2, [](GameScreens& g) { return g.Run("tap menuBtn\nframes 2\nexpect node MenuNode\nframes 30"); },
        "MenuNode"},
       {"GuideNode", 2,
-       [](GameScreens& g) { return Script(g, "tap menuBtn\nframes 2\ntap guideBtn\nframes 2\nexpect node GuideNode\nframes 30"); },
+       [](GameScreens& g) { return g.Run("tap menuBtn\nframes 2\ntap guideBtn\nframes 2\nexpect node GuideNode\nframes 30"); },
        "GuideNode"},
-      {"GoodsReceived", 2, [](GameScreens& g) { return Script(g, "tap cxb_dj\nframes 2\nexpect active getGoodsPanel\nframes 30"); },
+      {"GoodsReceived", 2, [](GameScreens& g) { return g.Run("tap cxb_dj\nframes 2\nexpect active getGoodsPanel\nframes 30"); },
        "getGoodsPanel"},
   };
   return cases;

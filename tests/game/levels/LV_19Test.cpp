@@ -41,12 +41,16 @@ INSTANTIATE_TEST_SUITE_P(Zones, Level19Ball,
                                            BallZone{"sw19_gou", Outcome::Dog}, BallZone{"sofa", Outcome::Dog}),
                          [](const auto& info) { return std::string(info.param.zone); });
 
-TEST(Level19, TheDogHidesTheRemoteFromTapsUntilItRunsOff) {
+TEST(Level19, TheRemoteIsOnTheFloorOnlyOnceTheDogRunsOff) {
   LevelWorld lw(19);
   auto* lv = lw.Level<LV_19>();
   ASSERT_NE(lv, nullptr);
-  lw.Run("tap d_ykq\nframes 2\nexpect inactive getGoodsPanel\n");
+  // While the dog holds it, a tap on the dog gives nothing and the remote is not lying about.
+  lw.Run("tap sw_ycfs\nframes 2\nexpect inactive getGoodsPanel\nexpect inactive d_ykq\n");
+  engine::SceneObject dog("sw19_gou");
+  lv->UseGoods(lv->d_wbc->name(), &dog);
   EXPECT_TRUE(lv->d_ykq->activeSelf());
+  EXPECT_FALSE(lv->sw_ycfs->activeSelf());
 }
 
 }  // namespace

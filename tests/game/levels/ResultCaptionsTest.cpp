@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,25 +30,47 @@ struct Walkthrough {
   bool pass = false;
 };
 
-// The walkthroughs as tests/levels_walkthrough*.cmake register them.
+// Whitespace-separated words of `text` from `pos` on, up to the first ')'.
+std::vector<std::string> WordsUntilParen(const std::string& text, size_t pos) {
+  std::vector<std::string> words;
+  const size_t end = text.find(')', pos);
+  std::istringstream in(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The walkthroughs as tests/levels_walkthrough*.cmake register them: rr_level_walkthrough(NAME LEVEL
+// pass|fail …). (Plain string scanning: std::regex trips GCC 12's uninitialised-use warning under
+// the sanitizers.)
 std::vector<Walkthrough> Registered() {
   std::vector<Walkthrough> out;
-  const std::regex call(R"(rr_level_walkthrough\((\w+)\s+(\d+)\s+(pass|fail)\b)");
+  const std::string call = "rr_level_walkthrough(";
   for (const auto& entry : fs::directory_iterator(fs::path(RR_SOURCE_DIR) / "tests")) {
     const std::string file = entry.path().filename().string();
     if (file.rfind("levels_walkthrough", 0) != 0 || entry.path().extension() != ".cmake") continue;
     const std::string text = ReadFile(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
-      out.push_back({(*it)[1], std::stoi((*it)[2]), (*it)[3] == "pass"});
+    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+      const size_t lineStart = text.rfind('\n', at);
+      const size_t first = text.find_first_not_of(" \t", lineStart == std::string::npos ? 0 : lineStart + 1);
+      if (first != at) continue;  // in a comment, or inside the function's own definition
+      const std::vector<std::string> w = WordsUntilParen(text, at + call.size());
+      if (w.size() < 3 || (w[2] != "pass" && w[2] != "fail") || w[1].find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      out.push_back({w[0], std::stoi(w[1]), w[2] == "pass"});
+    }
   }
   return out;
 }
 
 // The row a script's `expect caption` names ("" without one).
 std::string ExpectedCaption(const std::string& script) {
-  const std::regex line(R"((^|\n)\s*expect caption\s+(\S+))");
-  std::smatch m;
-  return std::regex_search(script, m, line) ? m[2].str() : std::string();
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string a, b, key;
+    if (words >> a >> b >> key && a == "expect" && b == "caption") return key;
+  }
+  return {};
 }
 
 // Every row of every localisation fragment: key → one text per column.

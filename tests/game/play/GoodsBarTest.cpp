@@ -129,6 +129,22 @@ TEST_F(GoodsBarTest, ADragThatNeverRisesLeavesTheGoodsInTheBar) {
   EXPECT_EQ(slot->goodsNum->text, "3");
 }
 
+// The screen resized (a phone turned) while a goods is held: let go, it goes back into its slot,
+// not to where the slot was on the old screen.
+TEST_F(GoodsBarTest, AGoodsLetGoAfterAResizeGoesBackIntoItsSlot) {
+  Grant("g_three");
+  MenuGoodsItem* slot = Slot("g_three");
+  Drag(SlotWindow("g_three"), Window("zoneB"), [&] {
+    ASSERT_TRUE(slot->isMove());
+    ASSERT_TRUE(p.w.backend.Resize(800, 600));
+    p.Frames(1);
+  });
+  EXPECT_TRUE(level->uses.empty());
+  const engine::Vector3 at = slot->goods->transform()->localPosition();
+  EXPECT_NEAR(at.x, 0, 1e-3);
+  EXPECT_NEAR(at.y, 0, 1e-3);
+}
+
 TEST_F(GoodsBarTest, OnlyAListedZoneOfAUsableGoodsHighlightsAndTakesIt) {
   Grant("g_three");
   Grant("g_off");

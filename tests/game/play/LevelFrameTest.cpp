@@ -87,6 +87,41 @@ TEST_F(LevelFrameTest, TheArrowsPanAWideSceneStopByStop) {
   EXPECT_EQ(BackX(), 1128.f);
 }
 
+// A background stretched with the canvas is wider on a wider screen: the stops change with the
+// screen, and the view stays on the stop nearest to where the player had panned.
+TEST_F(LevelFrameTest, ANewScreenRecomputesTheStopsOfAStretchedBackground) {
+  p.assets.Write("Templates/Frames/Levels/Lv_7.json",
+                 R"({"name": "Lv_7", "rect": {"stretch": true}, "components": [{"type": "ProbeLevel"}], "children": [
+                      {"name": "Back", "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [2000, 640]},
+                       "components": [{"type": "Image", "color": "#d0e0f0"}]},
+                      {"name": "Mask", "active": false, "rect": {"stretch": true},
+                       "components": [{"type": "Image", "color": "#00000000"}]}]})");
+  LevelFrame* level = p.Open("Lv_7");
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->moveList, (std::vector<float>{1128, 375, -375, -1128})) << "3136 units wide at 1136x640";
+  level->MoveBack2(false);
+  level->MoveBack2(false);
+  ASSERT_EQ(BackX(), -375.f);
+
+  struct Step {
+    const char* screen;
+    std::vector<float> stops;
+    float x;
+    bool left, right;
+  };
+  const Step steps[] = {
+      {"2340x1080", {375, -375}, -375, true, false},  // 3386 units wide: two stops
+      {"1136x640", {1128, 375, -375, -1128}, -375, true, true},
+  };
+  for (const Step& s : steps) {
+    ASSERT_EQ(p.Run(std::string("screen ") + s.screen), "");
+    EXPECT_EQ(level->moveList, s.stops) << s.screen;
+    EXPECT_EQ(BackX(), s.x) << s.screen;
+    EXPECT_EQ(LeftShown(), s.left) << s.screen;
+    EXPECT_EQ(RightShown(), s.right) << s.screen;
+  }
+}
+
 TEST_F(LevelFrameTest, OverFrameBlocksAtOnceAndOpensTheResultAfterItsDelay) {
   p.WriteLevel("Lv_30", 1136);
   LevelFrame* level = p.Open("Lv_30");
