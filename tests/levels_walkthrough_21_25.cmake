@@ -1,6 +1,7 @@
 # Walkthroughs of levels 21 to 25 (rr_level_walkthrough is defined in levels_walkthrough.cmake).
 rr_level_walkthrough(level21 21 pass OPEN 21)
 rr_level_walkthrough(level21_secret 21 fail OPEN 21)
+rr_level_walkthrough(level21_mother 21 fail OPEN 21)
 rr_level_walkthrough(level22 22 pass OPEN 22)
 rr_level_walkthrough(level22_noise 22 fail OPEN 22)
 rr_level_walkthrough(level22_scissors 22 fail OPEN 22)
@@ -11,3 +12,4 @@ rr_level_walkthrough(level24_spider 24 fail OPEN 24)
 rr_level_walkthrough(level24_broken_cup 24 fail OPEN 24)
 rr_level_walkthrough(level25 25 pass OPEN 25)
 rr_level_walkthrough(level25_toy_remote 25 fail OPEN 25)
+rr_level_walkthrough(level25_clown 25 fail OPEN 25)

@@ -11,7 +11,8 @@ void LV_24::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_lwhAnim}, "sw24_sb");
   PassAtEnd(sw_dsAnim);
-  AtFadeEnd(sw_qp, [this] { FailLevel("sw8_sb"); });
+  // The scream is its own cause: the picture is the one several levels share.
+  AtFadeEnd(sw_qp, [this] { FailLevel("sw8_sb", "sw_qp"); });
   AtFadeEnd(sw_zj, [this] { TakeSpider(); });
   AtEnd(sw_waAnim, [this] {
     OnTap(sw_wz1, [this] {
