@@ -23,8 +23,9 @@ void LevelRiddle::Bind(engine::ClassBinder<LevelRiddle>& b) {
 namespace {
 // Room left and right of the words inside the strip, canvas units.
 constexpr float kPadding = 28;
-// Never wider than the design width's safe part: a longer riddle wraps instead.
-constexpr float kWidest = 1080;
+// Never wider than the goods bar it lies over, clear of the pan tabs beside it: a longer riddle
+// wraps instead.
+constexpr float kWidest = 1000;
 }  // namespace
 
 void LevelRiddle::Show(int level) {

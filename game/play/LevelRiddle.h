@@ -1,8 +1,9 @@
 #pragma once
 // The HUD's one-line riddle: what the level on show asks, in the player's language (the
-// localisation row "riddle<N>"). It comes up when a level opens and when the level badge is
-// tapped, stays a few seconds and fades out by itself. It takes no taps, so a player who already
-// knows the level plays straight through it.
+// localisation row "riddle<N>"), on a strip over the goods bar so that it hides nothing of the
+// scene. It comes up when a level opens and when the level badge is tapped, stays a few seconds
+// and fades out by itself. It takes no taps, so goods under it drag as ever and a player who
+// already knows the level plays straight through it.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"

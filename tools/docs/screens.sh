@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots afresh from the game itself: every level as it opens (with its
 # riddle and the emulated banner on show) in each language into docs/levels/lvN_LANG.png, and
-# the screens of docs/screens/LANG/ that come from the walkthroughs. Pictures are halved to
-# 568 x 320 so the README stays light. Needs a debug build and ImageMagick's convert.
+# the screens of docs/screens/LANG/ (levels 1-5 and the popups of tools/docs/popups.txt).
+# Pictures are halved to 568 x 320 so the README stays light. Needs a debug build and
+# ImageMagick's convert.
 #   tools/docs/screens.sh [BUILD_DIR] [LEVELS...]      (default build/debug, all thirty levels)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -23,7 +24,10 @@ shoot_level() {  # LEVEL LANG
   mkdir -p "$d/data/config" "$d/shots"
   echo '{"maxLevel":29,"unlockLevel":30,"unlock1":true,"unlock2":true}' > "$d/data/config/Set.json"
   # Opened from the grid as a player opens it; 1.5 s later the banner is up and the riddle still shows.
-  printf 'frames 2\ntap startBtn\nframes 1\ntap %s\nframes 1\ntap %s\nframes 2\nexpect level %s\nwait 1.5\nscreenshot level.png\n' \
+  # Level 1's guide comes first on a fresh game: closed, as a player would.
+  local guide=""
+  [ "$n" = 1 ] && guide='tap btnClose\nframes 2\n'
+  printf "frames 2\\ntap startBtn\\nframes 1\\ntap %s\\nframes 1\\ntap %s\\nframes 2\\nexpect level %s\\n${guide}wait 1.5\\nscreenshot level.png\\n" \
     "$n" "$n" "$n" > "$d/script.txt"
   "$exe" --headless --lang "$lang" --data-dir "$d/data" --script "$d/script.txt" --screenshot-dir "$d/shots" >/dev/null
   convert "$d/shots/level.png" -resize 50% "docs/levels/lv${n}_${lang}.png"
@@ -40,3 +44,15 @@ for n in "${levels[@]}"; do
 done
 for p in "${pids[@]}"; do wait "$p"; done
 echo "screens: docs/levels/ for levels ${levels[*]}"
+
+for lang in en ch jp; do
+  d="$work/popups-$lang"
+  mkdir -p "$d/data/config" "$d/shots" "docs/screens/$lang"
+  echo '{"maxLevel":29,"unlockLevel":5,"unlock1":false,"unlock2":false}' > "$d/data/config/Set.json"
+  "$exe" --headless --lang "$lang" --data-dir "$d/data" --script tools/docs/popups.txt --screenshot-dir "$d/shots" >/dev/null
+  for shot in "$d"/shots/*.png; do convert "$shot" -resize 50% "docs/screens/$lang/$(basename "$shot")"; done
+  for n in 1 2 3 4 5; do
+    [ -f "docs/levels/lv${n}_${lang}.png" ] && cp "docs/levels/lv${n}_${lang}.png" "docs/screens/$lang/lv${n}.png"
+  done
+done
+echo "screens: docs/screens/"
