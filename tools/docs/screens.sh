@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots afresh from the game itself: every level as it opens (with its
 # riddle and the emulated banner on show) in each language into docs/levels/lvN_LANG.png, and
-# the screens of docs/screens/LANG/ (levels 1-5 and the popups of tools/docs/popups.txt).
+# the screens of docs/screens/LANG/ (levels 1-5 and the popups of tools/docs/popups.txt), and
+# the README's title and level 5 at full size (docs/title.png, docs/level5.png).
 # Pictures are halved to 568 x 320 so the README stays light. Needs a debug build and
 # ImageMagick's convert.
 #   tools/docs/screens.sh [BUILD_DIR] [LEVELS...]      (default build/debug, all thirty levels)
@@ -31,6 +32,8 @@ shoot_level() {  # LEVEL LANG
     "$n" "$n" "$n" > "$d/script.txt"
   "$exe" --headless --lang "$lang" --data-dir "$d/data" --script "$d/script.txt" --screenshot-dir "$d/shots" >/dev/null
   convert "$d/shots/level.png" -resize 50% "docs/levels/lv${n}_${lang}.png"
+  # The README's own picture of a level, at full size.
+  if [ "$n" = 5 ] && [ "$lang" = en ]; then cp "$d/shots/level.png" docs/level5.png; fi
 }
 
 mkdir -p docs/levels
@@ -51,6 +54,7 @@ for lang in en ch jp; do
   echo '{"maxLevel":29,"unlockLevel":5,"unlock1":false,"unlock2":false}' > "$d/data/config/Set.json"
   "$exe" --headless --lang "$lang" --data-dir "$d/data" --script tools/docs/popups.txt --screenshot-dir "$d/shots" >/dev/null
   for shot in "$d"/shots/*.png; do convert "$shot" -resize 50% "docs/screens/$lang/$(basename "$shot")"; done
+  if [ "$lang" = en ]; then cp "$d/shots/title.png" docs/title.png; fi
   for n in 1 2 3 4 5; do
     [ -f "docs/levels/lv${n}_${lang}.png" ] && cp "docs/levels/lv${n}_${lang}.png" "docs/screens/$lang/lv${n}.png"
   done
