@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kProgram = "remote-riddles";
 
 // Exit statuses: 0 done, 1 the run failed (start-up, a script command), 2 bad command line or a
-// data folder that cannot be used, 128 + N stopped by signal N (SIGTERM, SIGINT).
+// data folder that cannot be used, 128 + N stopped by signal N (SIGTERM, SIGINT, SIGHUP).
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 // Not an exit status: the browser runs the frames from here on, and nothing may be shut down.
@@ -75,9 +75,7 @@ int Stopped() {
 }
 
 int Run(const engine::LaunchOptions& o) {
-  // Before any SDL subsystem starts, so that SDL leaves the signals to us.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  engine::StopSignals::Install();
   // The script is read before anything opens: a typo costs no window.
   engine::Script script;
   if (!o.script.empty()) {
@@ -88,6 +86,8 @@ int Run(const engine::LaunchOptions& o) {
     }
     script = std::move(parsed.script);
   }
+  // Before the data folder is touched: from here a signal must let the saves in flight finish.
+  engine::StopSignals::Defer();
 
   // On the heap: the browser build hands it over to the page when this function returns.
   auto runtimeOwner = std::make_unique<engine::Runtime>();
@@ -175,6 +175,9 @@ int Run(const engine::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, and before any SDL subsystem starts (SDL then leaves the signals to us): until
+  // now a stop signal kills by default, without the line that says so.
+  engine::StopSignals::Install(kProgram);
   engine::LaunchParse parsed = engine::ParseLaunchOptions(argc, argv);
   if (!parsed.ok()) return Usage(parsed.error);
   const engine::LaunchOptions& o = parsed.options;

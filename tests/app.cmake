@@ -54,17 +54,16 @@ add_test(NAME app.quiet_console
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/quiet-console.cmake)
 set_tests_properties(app.quiet_console PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 300)
 
-# SIGTERM and SIGINT stop a headless run that has no end of its own.
-foreach(sig TERM INT)
-  if(sig STREQUAL "TERM")
-    set(_status 143)
-  else()
-    set(_status 130)
-  endif()
-  add_test(NAME app.stop_on_sig${sig}
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/stop-signal.sh $<TARGET_FILE:remote-riddles>
-                   ${RR_APP_OUT}/stop-${sig} ${sig} ${_status})
-  set_tests_properties(app.stop_on_sig${sig} PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 60)
+# SIGTERM, SIGINT and SIGHUP stop a headless run wherever it is: playing with no end of its own,
+# blocked opening a script that is a FIFO, or still starting.
+foreach(sig TERM INT HUP)
+  foreach(when playing fifo startup)
+    add_test(NAME app.stop_on_sig${sig}_${when}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/stop-signal.sh $<TARGET_FILE:remote-riddles>
+                     ${RR_APP_OUT}/stop-${sig}-${when} ${sig} ${when})
+    set_tests_properties(app.stop_on_sig${sig}_${when} PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}"
+                         LABELS app TIMEOUT 60)
+  endforeach()
 endforeach()
 
 add_test(NAME window.demo_click

@@ -30,8 +30,8 @@ TEST(HeadlessBackend, VirtualClockAdvancesExactlyOneSixtiethPerFrame) {
 
 // SDL turned the signals into a quit event that a headless run never read, so nothing but SIGKILL
 // stopped one. The frame in progress ends, and the run loop stops after it.
-TEST(HeadlessBackend, StopsAfterTheFrameWhenAskedBySigtermOrSigint) {
-  for (int sig : {SIGTERM, SIGINT}) {
+TEST(HeadlessBackend, StopsAfterTheFrameWhenAskedBySigtermSigintOrSighup) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     engine::Runtime rt;
     engine::StopSignals::Install();
@@ -42,6 +42,29 @@ TEST(HeadlessBackend, StopsAfterTheFrameWhenAskedBySigtermOrSigint) {
     EXPECT_EQ(engine::StopSignals::Received(), sig);
     EXPECT_EQ(engine::StopSignals::ExitStatus(), 128 + sig);
     engine::StopSignals::testing::Reset();
+  }
+}
+
+// Before the program has anything to save it may be blocked in a call that never returns (a FIFO
+// script no one writes to): the handler itself ends it, saying so, until the run defers signals.
+TEST(StopSignalsDeathTest, EndAtOnceWithTheLineUntilDeferred) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          engine::StopSignals::Install("prog");
+          std::raise(sig);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(128 + sig), "^prog: stopped by signal " + std::to_string(sig) + "\n$");
+    EXPECT_EXIT(
+        {
+          engine::StopSignals::Install("prog");
+          engine::StopSignals::Defer();
+          std::raise(sig);
+          std::_Exit(engine::StopSignals::ExitStatus() == 128 + sig ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 
