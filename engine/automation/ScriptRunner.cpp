@@ -246,7 +246,10 @@ Registry::Registry() {
   });
 
   add("expect screenshot", 1, 1, "expect screenshot FILE", [](ScriptContext& c) {
-    const std::string path = c.runner.OutputPath(c.arg(0));
+    std::string why;
+    const std::optional<std::string> out = c.runner.OutputPath(c.arg(0), why);
+    if (!out) return CommandResult::Fail(why);
+    const std::string& path = *out;
     SDL_Surface* img = IMG_Load(path.c_str());
     if (!img) return CommandResult::Fail("cannot read '" + path + "': " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
@@ -293,7 +296,8 @@ Registry::Registry() {
 
   add("screenshot", 1, 1, "screenshot FILE", [](ScriptContext& c) {
     std::string why;
-    if (!c.runner.host().SaveScreenshot(c.runner.OutputPath(c.arg(0)), why)) return CommandResult::Fail(why);
+    const std::optional<std::string> path = c.runner.OutputPath(c.arg(0), why);
+    if (!path || !c.runner.host().SaveScreenshot(*path, why)) return CommandResult::Fail(why);
     return CommandResult::Ok();
   });
 
@@ -331,7 +335,8 @@ Registry::Registry() {
 
   add("dump", 1, 1, "dump FILE", [](ScriptContext& c) {
     std::string why;
-    return c.runner.Dump(c.runner.OutputPath(c.arg(0)), why) ? CommandResult::Ok() : CommandResult::Fail(why);
+    const std::optional<std::string> path = c.runner.OutputPath(c.arg(0), why);
+    return path && c.runner.Dump(*path, why) ? CommandResult::Ok() : CommandResult::Fail(why);
   });
 }
 
@@ -529,10 +534,20 @@ Rect ScriptRunner::ScreenRect(const SceneObject* obj) const {
 
 std::optional<std::string> ScriptRunner::TextOf(const SceneObject* obj) { return SceneFacts::TextOf(obj); }
 
-std::string ScriptRunner::OutputPath(const std::string& file) const {
+std::optional<std::string> ScriptRunner::OutputPath(const std::string& file, std::string& why) const {
   namespace fs = std::filesystem;
   fs::path p(file);
-  if (p.is_relative() && !m_options.screenshotDir.empty()) p = fs::path(m_options.screenshotDir) / p;
+  if (p.is_relative()) {
+    // Lexically, as the name is written: "shots/../a.png" stays inside, "a/../../x" does not.
+    const fs::path inside = p.lexically_normal();
+    if (!inside.empty() && *inside.begin() == "..") {
+      why = "'" + file + "' leads out of the " +
+            (m_options.screenshotDir.empty() ? std::string("working folder") : "folder " + m_options.screenshotDir) +
+            "; relative names stay inside it (an absolute name may go anywhere)";
+      return std::nullopt;
+    }
+    if (!m_options.screenshotDir.empty()) p = fs::path(m_options.screenshotDir) / p;
+  }
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   return p.string();

@@ -100,7 +100,9 @@ public:
   // nullopt when there is none.
   static std::optional<std::string> TextOf(const SceneObject* obj);
   // `file` resolved against the screenshot folder (absolute names stay), parent folders created.
-  std::string OutputPath(const std::string& file) const;
+  // nullopt, with `why`, for a relative name that climbs out of that folder ("../x.json"): a
+  // script handed around must not write over files next to the folder it was given.
+  std::optional<std::string> OutputPath(const std::string& file, std::string& why) const;
   // Writes the scene tree as JSON (see DumpScene).
   bool Dump(const std::string& path, std::string& why);
   // The scene as JSON text: per object its name, active flags, on-screen rectangle, component

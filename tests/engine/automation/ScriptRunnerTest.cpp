@@ -176,6 +176,7 @@ TEST_F(ScriptRunnerTest, FailuresAreOneLineWithFileLineAndCommand) {
       {"key tab\n", "script t.txt:1: key tab: unknown key 'tab'"},
       {"frames many\n", "script t.txt:1: frames many: expected a whole number of frames from 0 to 10000000, got 'many'"},
       {"screenshot nothing/../../../../../../proc/forbidden.png\n", "script t.txt:1: screenshot"},
+      {"screenshot /proc/forbidden/a.png\n", "script t.txt:1: screenshot"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Run(c.script)) << c.script;
@@ -288,6 +289,41 @@ TEST_F(ScriptRunnerTest, QuittingBeforeTheEndFailsQuittingInTheLastCommandDoesNo
       EXPECT_TRUE(ok) << c.script << ": " << failure;
     }
   }
+}
+
+// A script handed around must not write next to the folder it was given: relative names stay
+// inside it, however they are spelt; an absolute name is the caller's own choice.
+TEST_F(ScriptRunnerTest, RelativeNamesThatLeaveTheScreenshotFolderAreRefused) {
+  fs::create_directories(dir);
+  const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+  const fs::path absolute = dir.parent_path() / (dir.filename().string() + "-absolute") / "a.json";
+  struct Case {
+    std::string command;
+    fs::path written;  // empty: refused, and nothing written anywhere
+  } cases[] = {
+      {"dump ../" + outside.filename().string() + "/x.json", {}},
+      {"dump a/../../" + outside.filename().string() + "/x.json", {}},
+      {"screenshot ../" + outside.filename().string() + "/x.png", {}},
+      {"expect screenshot ../" + outside.filename().string() + "/x.png", {}},
+      {"dump a/../inside.json", dir / "inside.json"},
+      {"dump ..inside.json", dir / "..inside.json"},
+      {"dump " + absolute.string(), absolute},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const bool ok = Run("frames 1\n" + c.command + "\n");
+    if (c.written.empty()) {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(failure.find("leads out of the folder"), std::string::npos) << failure;
+    } else {
+      EXPECT_TRUE(ok) << failure;
+      EXPECT_TRUE(fs::exists(c.written));
+    }
+  }
+  EXPECT_FALSE(fs::exists(outside));
+  std::error_code ec;
+  fs::remove_all(outside, ec);
+  fs::remove_all(absolute.parent_path(), ec);
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotAndDumpGoToTheScreenshotFolder) {
