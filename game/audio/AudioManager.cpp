@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileUtil.h"
@@ -189,7 +190,15 @@ engine::AudioClipPtr AudioManager::GetClip(std::map<AudioSoundType, engine::Audi
   if (auto it = cache.find(type); it != cache.end()) return it->second;
   const std::string_view name = EnumToName(type);
   engine::AudioClipPtr clip;
-  if (!name.empty() && type != AudioSoundType::None) clip = ResourcesManager::Instance().GetAudio(std::string(name));
+  if (!name.empty() && type != AudioSoundType::None) {
+    clip = ResourcesManager::Instance().GetAudio(std::string(name));
+    // A file that is there but does not decode is reported by the audio layer; a missing one
+    // would otherwise leave the sound silent with no word of why.
+    if (!clip && !engine::AssetDatabase::Current().Exists(name, engine::AssetKind::Audio) &&
+        _missingTold.insert(type).second)
+      Debug::LogWarning("[WARN] sound \"" + std::string(name) + "\": no file Audio/" + std::string(name) +
+                        " (.wav or .ogg); it stays silent");
+  }
   cache[type] = clip;
   return clip;
 }

@@ -8,6 +8,7 @@
 // "BackgroundMusic" (the music channel) and "AudioParent", under which each temporary channel is a
 // child named after the sound it plays. One manager per engine::Runtime, made on first use.
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -77,4 +78,6 @@ private:
   // Misses are cached too (nullptr): a clip that is not there is looked for once.
   std::map<AudioSoundType, engine::AudioClipPtr> sound_clipDict;
   std::map<AudioSoundType, engine::AudioClipPtr> music_clipDict;
+  // Sounds whose missing file the log has named: once each, though a cleared cache looks again.
+  std::set<AudioSoundType> _missingTold;
 };

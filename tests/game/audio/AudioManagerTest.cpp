@@ -355,6 +355,7 @@ TEST_F(AudioManagerTest, PauseResumeAndStopAllLeaveTemporaryChannelsAlone) {
 }
 
 TEST_F(AudioManagerTest, AMissingClipIsSilentAndLookedForOnce) {
+  Log::Clear();
   am().PlaySound(AudioSoundType::mofa, false);
   am().PlayMusic(AudioSoundType::yinyue);
   env.assets.Write("Audio/mofa.wav", rrtest::MakeWav(8000, 1, 8000));
@@ -362,6 +363,11 @@ TEST_F(AudioManagerTest, AMissingClipIsSilentAndLookedForOnce) {
   am().PlayTempSound(AudioSoundType::mofa, 0, false, false);
   am().PlaySound(AudioSoundType::None, false);
   for (const auto& e : rec->events()) EXPECT_NE(e.kind, AudioEvent::Kind::PlayOneShot) << e.ToString();
+  // One line per missing file, though the temporary channels' cache is cleared and looks again.
+  am().PlayTempSound(AudioSoundType::shuidi, 0, false, false);
+  am().ClearAllTempAudio();
+  am().PlayTempSound(AudioSoundType::shuidi, 0, false, false);
+  for (const char* name : {"mofa", "yinyue", "shuidi"}) EXPECT_EQ(Log::Count(std::string("\"") + name + "\": no file Audio/"), 1u) << name;
 }
 
 TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
