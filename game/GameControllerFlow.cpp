@@ -20,6 +20,7 @@
 #include "game/base/GameController.h"
 #include "game/base/ResourcesManager.h"
 #include "game/data/DataManage.h"
+#include "game/data/SaveFailure.h"
 #include "game/data/UtilPath.h"
 #include "game/framework/TQEventManager.h"
 #include "game/framework/TQSchedule.h"
@@ -97,6 +98,13 @@ void GameController::Start() {
   engine::AssetDatabase::Current().SetLanguageVariant(gameLanguage == "ch" ? "" : gameLanguage);
   TipManager::SetWording([](const std::string& message) {
     return LTLocalization::HasText(message) ? LTLocalization::GetText(message) : message;
+  });
+  // Before the main frame opens: it loads the saves, and a folder that cannot take them fails there.
+  SaveFailure::SetTeller([] {
+    TipManager* tips = TipManager::Instance();
+    if (!tips) return false;
+    tips->OpenTip(TipType::SimpleTip, LTLocalization::GetText("ui_save_failed"), 0);
+    return true;
   });
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())

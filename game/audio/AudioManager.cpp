@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileUtil.h"
+#include "game/data/SaveFailure.h"
 #include "game/data/UtilPath.h"
 #include "game/base/ResourcesManager.h"
 
@@ -164,8 +165,9 @@ void AudioManager::SaveSettings() const {
   text += music->mute() ? "True" : "False";
   text += "\",\"muisc\":\"" + FloatText(music->volume());
   text += "\",\"sound\":\"" + FloatText(fx->volume()) + "\"}";
-  if (FileUtil::CreateDirectories(UtilPath::ConfigFolderPath()))
-    FileUtil::WriteAllTextAtomic(UtilPath::audioConfigPath(), text);
+  const bool written = FileUtil::CreateDirectories(UtilPath::ConfigFolderPath()) &&
+                       FileUtil::WriteAllTextAtomic(UtilPath::audioConfigPath(), text);
+  SaveFailure::Report(UtilPath::audioConfigPath(), written);
 }
 
 float AudioManager::MusicValue() const { return _musicSource ? _musicSource->volume() : 0.f; }

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileUtil.h"
 #include "game/data/RecordJson.h"
+#include "game/data/SaveFailure.h"
 #include "game/data/UtilPath.h"
 #include "game/base/ResourcesManager.h"
 
@@ -18,7 +19,9 @@ namespace {
 void WriteSave(const std::string& path, const std::string& text) {
   // A failed write is logged by FileUtil and leaves the previous file whole; the records in
   // memory stay current and the next change writes them again.
-  if (FileUtil::CreateDirectories(FileUtil::ParentOf(path))) FileUtil::WriteAllTextAtomic(path, text);
+  const bool written =
+      FileUtil::CreateDirectories(FileUtil::ParentOf(path)) && FileUtil::WriteAllTextAtomic(path, text);
+  SaveFailure::Report(path, written);
 }
 
 // Reads the save at `path` into `out`. A missing save is seeded with the asset's text as it

@@ -1,6 +1,7 @@
 #include "game/levels/LV_1.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/data/SaveFailure.h"
 #include "game/shell/GuideNode.h"
 #include "game/shell/NodeManager.h"
 
@@ -44,7 +45,7 @@ void LV_1::Open() {
     engine::PlayerPrefs::SetInt(GuideNode::kShownKey, 1);
     // Written at once: the guide is shown on the very first opening only, even if the game does
     // not get to shut down cleanly afterwards.
-    engine::PlayerPrefs::Save();
+    SaveFailure::Report(engine::PlayerPrefs::FilePath(), engine::PlayerPrefs::Save());
     NodeManager::OpenNode<GuideNode>(false, true);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/DataManage.h"
+#include "game/data/SaveFailure.h"
 #include "game/data/UtilPath.h"
 #include "game/menu/MainSelectPanel.h"
 #include "game/shell/BeginNode.h"
@@ -62,7 +63,7 @@ void MainFrame::ClickStart() {
   if (MainSelectPanel* panel = selectPanel.get()) panel->Show();
   if (DataManage::Instance().GetBarrierData().unlockLevel == 1 && !engine::PlayerPrefs::HasKey("isGet")) {
     engine::PlayerPrefs::SetInt("isGet", 1);
-    engine::PlayerPrefs::Save();
+    SaveFailure::Report(engine::PlayerPrefs::FilePath(), engine::PlayerPrefs::Save());
     NodeManager::OpenNode("BeginNode", true, true);
   }
 }
