@@ -283,6 +283,42 @@ bool WriteAllTextAtomic(const std::string& path, std::string_view data, bool wit
   return true;
 }
 
+bool EnsureFolderBelow(const std::string& root, const std::string& name) {
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) {
+    LogErrno("cannot open folder", root, errno);
+    return false;
+  }
+  const std::string path = JoinPath(root, name);
+  bool ok = false;
+  // At most: keep aside what is there, make the folder, open it. Another process racing us
+  // could go on for ever, so the attempts are bounded.
+  for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+    const int fd = ::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      ok = true;
+      break;
+    }
+    const int err = errno;
+    if (err == ENOENT) {
+      if (::mkdirat(rootFd, name.c_str(), 0755) != 0 && errno != EEXIST) {
+        LogErrno("cannot create folder", path, errno);
+        break;
+      }
+    } else if (err == ELOOP || err == ENOTDIR) {
+      struct stat st;
+      const bool link = ::fstatat(rootFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      if (!SetAsideDamaged(path, link ? "it is a link" : "it is not a folder", "making a new folder")) break;
+    } else {
+      LogErrno("cannot open folder", path, err);
+      break;
+    }
+  }
+  ::close(rootFd);
+  return ok;
+}
+
 bool CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;

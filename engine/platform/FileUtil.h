@@ -51,6 +51,13 @@ int RemoveStaleTemporaries(const std::string& dir);
 // the temporary file is removed, the error is logged and false returned. The folder must exist.
 bool WriteAllTextAtomic(const std::string& path, std::string_view data, bool withByteOrderMark = false);
 
+// Makes `root`/`name` (one path component) a real folder, creating it if missing. It is opened
+// from `root` with openat(O_NOFOLLOW | O_DIRECTORY), so a link there is never followed: a link,
+// or anything else that is not a folder, is kept aside like a damaged file (SetAsideDamaged) and
+// a new folder made in its place. Call it before each use of a file in that folder. False
+// (logged) when no real folder could be had; nothing in it may then be read or written.
+bool EnsureFolderBelow(const std::string& root, const std::string& name);
+
 // Creates the folder and any missing parents. True if it exists afterwards.
 bool CreateDirectories(const std::string& path);
 

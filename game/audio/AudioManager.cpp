@@ -114,6 +114,7 @@ void AudioManager::Setup() {
 
 void AudioManager::LoadSettings() {
   const std::string path = UtilPath::audioConfigPath();
+  if (!UtilPath::PrepareConfigFolder()) return;
   const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
   if (read.status == FileUtil::ReadStatus::Missing) return;
   std::string why = read.why;
@@ -163,7 +164,7 @@ void AudioManager::SaveSettings() const {
   text += music->mute() ? "True" : "False";
   text += "\",\"muisc\":\"" + FloatText(music->volume());
   text += "\",\"sound\":\"" + FloatText(fx->volume()) + "\"}";
-  if (FileUtil::CreateDirectories(UtilPath::ConfigFolderPath()))
+  if (UtilPath::PrepareConfigFolder())
     FileUtil::WriteAllTextAtomic(UtilPath::audioConfigPath(), text);
 }
 

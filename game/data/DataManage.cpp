@@ -18,7 +18,7 @@ namespace {
 void WriteSave(const std::string& path, const std::string& text) {
   // A failed write is logged by FileUtil and leaves the previous file whole; the records in
   // memory stay current and the next change writes them again.
-  if (FileUtil::CreateDirectories(FileUtil::ParentOf(path))) FileUtil::WriteAllTextAtomic(path, text);
+  if (UtilPath::PrepareConfigFolder()) FileUtil::WriteAllTextAtomic(path, text);
 }
 
 // Reads the save at `path` into `out`. A missing save is seeded with the asset's text as it
@@ -27,8 +27,9 @@ void WriteSave(const std::string& path, const std::string& text) {
 // then untouched).
 template <class R>
 bool LoadSave(const std::string& path, const char* assetName, R& out) {
-  bool seed = true;
-  const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
+  // Without a real save folder nothing is read from or written to whatever stands there.
+  bool seed = UtilPath::PrepareConfigFolder();
+  const FileUtil::ReadResult read = seed ? FileUtil::ReadDataFile(path) : FileUtil::ReadResult{};
   if (read.status != FileUtil::ReadStatus::Missing) {
     std::string why = read.why;
     if (read.ok() && RecordJson::Read(read.text, out, &why)) return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/FileUtil.h"
 #include "game/data/RecordJson.h"
 #include "game/data/UtilPath.h"
@@ -238,6 +240,58 @@ TEST_P(DataManageHostileTest, SaveIsKeptAsideAndReplacedFromTheAsset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, DataManageHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
+
+// The save folder itself in place of a folder: a link to a folder elsewhere (whose saves would be
+// read, kept aside and rewritten there), a dangling link, a file. Kept aside like a linked save,
+// never followed, and a real folder made.
+TEST_F(DataManageTest, SaveFolderThatIsNotAFolderIsKeptAsideAndNeverFollowed) {
+  rrtest::TempDir elsewhere;
+  const std::string outsideSet = R"({"maxLevel":29,"unlockLevel":5,"unlock1":true,"unlock2":true})";
+  const std::string outsideLevel = "not a save";
+  const std::string config = env.data.path() + "/config";
+  struct Case {
+    const char* what;
+    const char* kind;  // what is left aside
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder", "link", [&] { std::filesystem::create_directory_symlink(elsewhere.path(), config); }},
+      {"a dangling link", "link", [&] { std::filesystem::create_directory_symlink(elsewhere / "gone", config); }},
+      {"a file", "file", [&] { rrtest::WriteFile(config, outsideSet); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Restart();
+    for (const auto& e : std::filesystem::directory_iterator(env.data.path())) std::filesystem::remove_all(e.path());
+    std::filesystem::remove_all(elsewhere / "gone");
+    rrtest::WriteFile(elsewhere / "Set.json", outsideSet);
+    rrtest::WriteFile(elsewhere / "Level.json", outsideLevel);
+    c.make();
+    Log::Clear();
+
+    Data().Init();
+    BarrierData& b = Data().GetBarrierData();
+    EXPECT_EQ(b, (BarrierData{29, 1, false, false})) << "the unlock record came through the link";
+    EXPECT_EQ(Data().levelList, FreshLevels());
+    b.unlockLevel = 2;
+    Data().SetBarrierData(b);
+    Data().levelList[0].isPass = true;
+    Data().SetLevelData(Data().levelList[0]);
+
+    EXPECT_EQ(rrtest::EntryKind(config), "folder");
+    EXPECT_NE(env.ReadSave("Set.json").find("\"unlockLevel\":2"), std::string::npos);
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(env.data.path()))
+      if (e.path().filename().string().rfind("config.corrupt-", 0) == 0) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(rrtest::EntryKind(aside[0]), c.kind);
+    EXPECT_EQ(Log::Count("config is damaged ("), 1u);
+    EXPECT_EQ(rrtest::ReadFile(elsewhere / "Set.json"), outsideSet);
+    EXPECT_EQ(rrtest::ReadFile(elsewhere / "Level.json"), outsideLevel);
+    EXPECT_EQ(engine::FileUtil::List(elsewhere.path()), (std::vector<std::string>{"Level.json", "Set.json"}))
+        << "nothing written or kept aside in the folder the link names";
+  }
+}
 
 TEST_F(DataManageTest, UnlockValuesOutsideTheLevelsAreRepairedToTheNearestSoundOne) {
   struct Case {
