@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/FileUtil.h"
 #include "game/base/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/engine/platform/HostileFiles.h"
@@ -250,6 +251,22 @@ TEST_F(AudioManagerTest, ADamagedSettingsFileIsKeptAsideAndReplaced) {
     EXPECT_EQ(aside, 1u);
     EXPECT_EQ(rrtest::ReadFile(outside), R"({"mute":"True"})");
   }
+}
+
+// The settings folder a link to a folder elsewhere: the settings there are neither read nor
+// replaced; the link is kept aside and the settings saved in a real folder.
+TEST_F(AudioManagerTest, ALinkedSettingsFolderIsNotFollowed) {
+  rrtest::TempDir elsewhere;
+  rrtest::WriteFile(elsewhere / "Audio.json", R"({"mute":"True"})");
+  std::filesystem::remove_all(env.data.path() + "/config");
+  std::filesystem::create_directory_symlink(elsewhere.path(), env.data.path() + "/config");
+  Restart();
+  EXPECT_FALSE(am().MusicMute()) << "the settings came through the link";
+  am().SoundValue(0.5f);
+  EXPECT_EQ(rrtest::EntryKind(env.data.path() + "/config"), "folder");
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"0.3","sound":"0.5"})");
+  EXPECT_EQ(rrtest::ReadFile(elsewhere / "Audio.json"), R"({"mute":"True"})");
+  EXPECT_EQ(engine::FileUtil::List(elsewhere.path()), Lines{"Audio.json"});
 }
 
 TEST_F(AudioManagerTest, EffectsOverlapOnTheSharedChannel) {
