@@ -30,10 +30,14 @@ ReadResult ReadDataFile(const std::string& path, size_t maxBytes = kMaxDataFileB
 // nullopt if it does not exist or cannot be read or is refused (the latter two are logged).
 std::optional<std::string> ReadAllText(const std::string& path);
 
-// Appends `data` to the file at `path`, creating it (0644) if it is missing, under the rules of
-// ReadDataFile: a link at `path` or anything but a regular file is Refused and left untouched.
-// Nothing is logged; `why` says what went wrong.
-ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why = nullptr);
+// Appends `data` (whole lines) to the file at `path`, creating it (0644) if it is missing, under
+// the rules of ReadDataFile: a link at `path` or anything but a regular file is Refused and left
+// untouched. The data goes in one write: if that is cut short (a full disk), the part written is
+// taken back and the append Failed. A file that does not end in a line break gets one first, in
+// the same write, and `endedMidLine` (if given) says so. Nothing is logged; `why` says what went
+// wrong.
+ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why = nullptr,
+                        bool* endedMidLine = nullptr);
 
 // A file of the data folder that could not be used: moved aside with MoveAside and reported in
 // one warning, "NAME is damaged (WHY); kept as NAME.corrupt-…, THEN". Returns whether it moved.

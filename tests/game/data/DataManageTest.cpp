@@ -331,6 +331,50 @@ TEST_F(DataManageTest, ReadingIsLenientAboutWhatIsMissingOrUnknown) {
   EXPECT_TRUE(Aside("Level.json").empty());
 }
 
+// A save written by a newer version holds members this one does not know: they survive a load and
+// a save unchanged, after the known members and in the order they were read.
+TEST_F(DataManageTest, UnknownMembersSurviveALoadAndASave) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string before;
+    std::function<void()> change;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"level records", "Level.json",
+       R"([{"id":1,"stars":3,"hint":false,"answer":false,"isPass":false,"seen":{"at":[1,2.5]}},)"
+       R"({"id":2,"note":"二","hint":null}])",
+       [] {
+         Data().Init();
+         Data().FindLevel(1)->isPass = true;
+         Data().SetLevelData(*Data().FindLevel(1));
+       },
+       R"([{"id":1,"hint":false,"answer":false,"isPass":true,"stars":3,"seen":{"at":[1,2.5]}},)"
+       R"({"id":2,"hint":false,"answer":false,"isPass":false,"note":"二"}])"},
+      {"the unlock record", "Set.json", R"({"zeta":1,"maxLevel":29,"unlockLevel":2,"alpha":[true,null]})",
+       [] {
+         BarrierData& b = Data().GetBarrierData();
+         b.UpUnlockLevel(3);
+         Data().SetBarrierData(b);
+       },
+       R"({"maxLevel":29,"unlockLevel":3,"unlock1":false,"unlock2":false,"zeta":1,"alpha":[true,null]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.WriteSave(c.file, c.before);
+    env.Restart();
+    Log::Clear();
+    c.change();
+    EXPECT_EQ(env.ReadSave(c.file), c.after);
+    EXPECT_TRUE(Log::Lines().empty());
+    // And again in the next run, from the file this one wrote.
+    env.Restart();
+    c.change();
+    EXPECT_EQ(env.ReadSave(c.file), c.after);
+  }
+}
+
 TEST_F(DataManageTest, CrashDuringASaveLeavesThePreviousSaveWhole) {
   Data().Init();
   Data().FindLevel(1)->isPass = true;
