@@ -80,4 +80,7 @@ private:
   std::map<AudioSoundType, engine::AudioClipPtr> music_clipDict;
   // Sounds whose missing file the log has named: once each, though a cleared cache looks again.
   std::set<AudioSoundType> _missingTold;
+  // Members of the settings file other than the three it is made of (a newer version's, say), as
+  // ",\"key\":value…" in file order: written back after them, so a save loses nothing.
+  std::string _otherSettings;
 };
