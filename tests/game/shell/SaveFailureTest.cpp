@@ -2,11 +2,11 @@
 // cost the player their session's progress without a word: they are told once, in their language.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtil.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/DataManage.h"
@@ -52,9 +52,12 @@ TEST(SaveFailure, ThePlayerIsToldOncePerSessionInTheirLanguage) {
     w.Frames(1);
     EXPECT_TRUE(Toasts().empty()) << "a save that works says nothing";
 
-    // Nothing can be written under the data folder any more.
-    std::filesystem::remove_all(w.dataDir / "config");
-    std::ofstream(w.dataDir / "config") << "not a folder";
+    // From here every write fails as on a full disk.
+    using engine::FileUtil::testing::WriteFault;
+    engine::FileUtil::testing::SetWriteFaultHook([](auto) { return WriteFault::Fail; });
+    struct Healed {
+      ~Healed() { engine::FileUtil::testing::SetWriteFaultHook({}); }
+    } healed;  // however this case ends, the next test writes again
     engine::Log::Clear();
     data.SetBarrierData(data.GetBarrierData());
     w.Frames(1);
