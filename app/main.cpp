@@ -175,8 +175,8 @@ int Run(const engine::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First of all, and before any SDL subsystem starts (SDL then leaves the signals to us): until
-  // now a stop signal kills by default, without the line that says so.
+  // First of all, and before any SDL subsystem starts (SDL then leaves the signals to us): before
+  // this line a stop signal still kills by default, without the line that says so.
   engine::StopSignals::Install(kProgram);
   engine::LaunchParse parsed = engine::ParseLaunchOptions(argc, argv);
   if (!parsed.ok()) return Usage(parsed.error);
