@@ -31,10 +31,21 @@ std::optional<PictureHeader> WithinLimits(PictureHeader h, std::string* why) {
 }
 
 // The first chunk is the image header; the decoder refuses a file where it is anything else.
+// Every chunk up to the end marker must be whole: the image library's reader does not tell the
+// decoder when the bytes run out, and a file cut after a chunk it may skip has it warn about the
+// same stale chunk for ever.
 std::optional<PictureHeader> PngHeader(const uint8_t* d, size_t n, std::string* why) {
-  if (n < 8 + 8 + 13) return Refuse(why, "refused: the PNG header is cut short");
+  if (n < 8 + 12 + 13) return Refuse(why, "refused: the PNG header is cut short");
   if (BigEndian32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
     return Refuse(why, "refused: the PNG does not start with its image header");
+  for (size_t pos = 8;;) {
+    if (n - pos < 12) return Refuse(why, "refused: the PNG is cut short");
+    const uint32_t length = BigEndian32(d + pos);
+    if (length > 0x7fffffffu || n - pos - 12 < length) return Refuse(why, "refused: the PNG is cut short");
+    const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
+    pos += 12 + size_t{length};
+    if (end) break;
+  }
   const uint32_t w = BigEndian32(d + 16), h = BigEndian32(d + 20);
   return WithinLimits({PictureFormat::Png, w, h}, why);
 }

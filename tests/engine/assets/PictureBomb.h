@@ -38,13 +38,14 @@ inline std::string DeflateZeros(size_t n, bool finish) {
   return out;
 }
 
-// The signature and image header of an RGBA PNG of w x h, and nothing after: enough to be refused.
+// The signature and image header of an RGBA PNG of w x h, and no image data: enough to be refused.
 inline std::string PngHeaderOnly(uint32_t w, uint32_t h) {
   std::string png("\x89PNG\r\n\x1a\n", 8), ihdr;
   PutBigEndian32(ihdr, w);
   PutBigEndian32(ihdr, h);
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);
   PutPngChunk(png, "IHDR", ihdr);
+  PutPngChunk(png, "IEND", "");
   return png;
 }
 

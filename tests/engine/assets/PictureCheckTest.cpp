@@ -59,6 +59,13 @@ TEST(PictureHeader, SizeIsReadFromTheHeaderAndCheckedBeforeDecoding) {
     return i;
   }();
   std::string scanFirst = jpeg.substr(0, 2) + "\xff\xda" + jpeg.substr(2);
+  // A note after the image header, and the file cut right after it: the decoder would skip the
+  // note's stale copy for ever.
+  std::string note;
+  rrtest::PutPngChunk(note, "tEXt", std::string("Title\0x", 7));
+  const std::string cutAfterNote = rrtest::PngOfZeros(3, 2).substr(0, 33) + note;
+  std::string noEnd = rrtest::PngOfZeros(3, 2);
+  noEnd.resize(noEnd.size() - 12);
   std::string chunkFirst = rrtest::PngHeaderOnly(4, 4);
   chunkFirst.replace(12, 4, "tEXt");
   const HeaderCase cases[] = {
@@ -71,6 +78,9 @@ TEST(PictureHeader, SizeIsReadFromTheHeaderAndCheckedBeforeDecoding) {
       {"PNG of no rows", rrtest::PngHeaderOnly(10, 0), 0, 0, "declares 10x0"},
       {"PNG over 2^31 a side", rrtest::PngHeaderOnly(0x80000001u, 1), 0, 0, "declares 2147483649x1"},
       {"PNG cut after its signature", rrtest::PngHeaderOnly(4, 4).substr(0, 12), 0, 0, "cut short"},
+      {"PNG cut after a note", cutAfterNote, 0, 0, "cut short"},
+      {"PNG without its end marker", noEnd, 0, 0, "cut short"},
+      {"PNG cut inside its image data", rrtest::PngOfZeros(300, 300).substr(0, 60), 0, 0, "cut short"},
       {"PNG starting with another chunk", chunkFirst, 0, 0, "image header"},
       {"small JPEG", jpeg, 5, 4, ""},
       {"JPEG bomb", JpegDeclaring(jpeg, 30000, 30000), 0, 0, "declares 30000x30000 pixels"},
@@ -96,14 +106,15 @@ TEST(PictureHeader, SizeIsReadFromTheHeaderAndCheckedBeforeDecoding) {
     EXPECT_EQ(header->width, c.width);
     EXPECT_EQ(header->height, c.height);
   }
-  // The ones with their data decode, each by its own decoder, to the size read.
-  for (const HeaderCase* c : {&cases[0], &cases[10]}) {
-    SCOPED_TRACE(c->what);
+  // The small ones hold their data: each decodes, by its own decoder, to the size read.
+  for (const HeaderCase& c : cases) {
+    if (std::string_view(c.what).substr(0, 6) != "small ") continue;
+    SCOPED_TRACE(c.what);
     std::string why;
-    SDL_Surface* s = DecodePicture(reinterpret_cast<const uint8_t*>(c->bytes.data()), c->bytes.size(), &why);
+    SDL_Surface* s = DecodePicture(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &why);
     ASSERT_TRUE(s) << why;
-    EXPECT_EQ(static_cast<uint32_t>(s->w), c->width);
-    EXPECT_EQ(static_cast<uint32_t>(s->h), c->height);
+    EXPECT_EQ(static_cast<uint32_t>(s->w), c.width);
+    EXPECT_EQ(static_cast<uint32_t>(s->h), c.height);
     SDL_FreeSurface(s);
   }
 }
@@ -127,42 +138,57 @@ TEST(PictureHeader, EveryShippedPictureIsWithinTheLimits) {
   EXPECT_GT(checked, 0u);
 }
 
-class PictureBombTest : public ::testing::Test {
+class HostilePictureTest : public ::testing::Test {
 protected:
   Runtime rt;
   TempAssets root;
   AssetDatabase& db = AssetDatabase::Current();
   void SetUp() override {
     db.SetRoots({root.root});
-    // 3.5 MB on disk, 3.6 GB once decoded: the decoder writes past a buffer it can not index.
-    root.Write("Sprites/Main/bg.png", rrtest::PngOfZeros(30000, 30000));
     root.WritePng("Sprites/Main/logo.png", 4, 2, 10, 20, 30);
     root.Write("Templates/Main.json", R"({"name": "Main", "components": [{"type": "Image", "sprite": "Main/bg"}],
       "children": [{"name": "logo", "components": [{"type": "Image", "sprite": "Main/logo"}]}]})");
   }
 };
 
-// The picture is refused with one line naming it, once per run, and the screen is built without it.
-TEST_F(PictureBombTest, HugePictureIsRefusedOnceAndTheRestLoads) {
+// Each picture is refused with one line naming it, once per run, and the screen is built without
+// it, whether it was read ahead or loaded on the spot.
+TEST_F(HostilePictureTest, IsRefusedOnceAndTheRestLoads) {
   QuietLog quiet;
-  for (bool readAhead : {false, true}) {
-    SCOPED_TRACE(readAhead ? "read ahead" : "loaded on the spot");
-    db.ClearCache();
-    Log::Clear();
-    if (readAhead) {
-      db.Prefetch({"Main"});
-      db.prefetch()->WaitIdle();
+  std::string note;
+  rrtest::PutPngChunk(note, "tEXt", std::string("Title\0x", 7));
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      // 3.5 MB on disk, 3.6 GB once decoded: the decoder writes past a buffer it can not index.
+      {"bomb", rrtest::PngOfZeros(30000, 30000), "Sprites/Main/bg.png: refused: declares 30000x30000 pixels"},
+      // The decoder never returns.
+      {"cut after a note", rrtest::PngOfZeros(3, 2).substr(0, 33) + note, "Sprites/Main/bg.png: refused: the PNG is cut short"},
+  };
+  for (const auto& c : cases) {
+    root.Write("Sprites/Main/bg.png", c.bytes);
+    for (bool readAhead : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (readAhead ? ", read ahead" : ", loaded on the spot"));
+      db.ClearCache();
+      Log::Clear();
+      if (readAhead) {
+        db.Prefetch({"Main"});
+        db.prefetch()->WaitIdle();
+      }
+      SceneObject* screen = db.InstantiateTemplate("Main");
+      ASSERT_TRUE(screen);
+      EXPECT_FALSE(screen->GetComponent<Image>()->sprite);
+      ASSERT_TRUE(screen->Find("logo")->GetComponent<Image>()->sprite);
+      // Beside the template's own line about the sprite it lacks.
+      EXPECT_EQ(Log::Count(c.line), 1u);
+      EXPECT_EQ(Log::Count("bg.png"), 1u);
+      const size_t lines = Log::Lines().size();
+      EXPECT_FALSE(db.LoadSprite("Main/bg"));
+      EXPECT_EQ(Log::Lines().size(), lines);
+      DestroyImmediate(screen);
     }
-    SceneObject* screen = db.InstantiateTemplate("Main");
-    ASSERT_TRUE(screen);
-    EXPECT_FALSE(screen->GetComponent<Image>()->sprite);
-    ASSERT_TRUE(screen->Find("logo")->GetComponent<Image>()->sprite);
-    // Beside the template's own line about the sprite it lacks.
-    EXPECT_EQ(Log::Count("Sprites/Main/bg.png: refused: declares 30000x30000 pixels"), 1u);
-    const size_t lines = Log::Lines().size();
-    EXPECT_FALSE(db.LoadSprite("Main/bg"));
-    EXPECT_EQ(Log::Lines().size(), lines);
-    DestroyImmediate(screen);
   }
 }
 
