@@ -67,6 +67,12 @@ foreach(sig TERM INT)
   set_tests_properties(app.stop_on_sig${sig} PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 60)
 endforeach()
 
+# One data folder, one copy of the game writing it.
+add_test(NAME app.one_writer
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/one-writer.sh $<TARGET_FILE:remote-riddles>
+                 ${RR_APP_OUT}/one-writer ${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/level1.txt)
+set_tests_properties(app.one_writer PROPERTIES ENVIRONMENT "${RR_HEADLESS_ENV}" LABELS app TIMEOUT 120)
+
 add_test(NAME window.demo_click
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/window-click.sh $<TARGET_FILE:remote-riddles>
                  ${CMAKE_BINARY_DIR}/test-output/window ${PROJECT_SOURCE_DIR})

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -49,6 +50,18 @@ struct ApplicationState {
   Application::UrlOpener opener;
   std::string dataDirOverride;
   std::string dataDir;  // resolved and created; empty until first read
+  // The data folder itself, opened and flock'ed by PrepareDataFolder for as long as this Runtime
+  // lives: the kernel drops the lock when the process ends however it ends, so no stale lock can
+  // keep the player out after a crash.
+  int dataDirLock = -1;
+  ApplicationState() = default;
+  ApplicationState(const ApplicationState&) = delete;
+  ApplicationState& operator=(const ApplicationState&) = delete;
+  ~ApplicationState() { ReleaseDataDirLock(); }
+  void ReleaseDataDirLock() {
+    if (dataDirLock >= 0) ::close(dataDirLock);
+    dataDirLock = -1;
+  }
 };
 
 ApplicationState& State() { return Runtime::Current().Get<ApplicationState>(); }
@@ -299,6 +312,23 @@ std::string Application::PrepareDataFolder() {
     return "the data folder " + dir + " cannot be used: " +
            (taken ? std::string("it is not a folder") : "it cannot be created (" + ec.message() + ")");
   }
+  // One writer per data folder: a second copy that loaded the saves and wrote them back later
+  // would put back its stale progress over the first copy's. Taken before the temporaries are
+  // cleared, which would otherwise remove the other copy's save in flight.
+  s.ReleaseDataDirLock();
+  const int lock = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0) return "the data folder " + dir + " cannot be used: " + std::strerror(errno);
+  if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) {
+      ::close(lock);
+      return "the data folder " + dir + " is in use by another copy of the game; only one may run on it at a time";
+    }
+    // A file system without locks (some network mounts) should not keep the player out.
+    Log::Warning("cannot lock the data folder " + dir + " (" + std::strerror(err) +
+                 "); another copy of the game running on it would overwrite this one's progress");
+  }
+  s.dataDirLock = lock;
   // Permissions alone do not tell (root, read-only mounts, quotas): try it.
   std::string probe = FileUtil::JoinPath(dir, ".write-test-XXXXXX");
   const int fd = ::mkstemp(probe.data());

@@ -101,10 +101,12 @@ public:
   // anything reads it: files already opened keep their old place.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string dir);
-  // Start-up check of the data folder: creates it, makes sure it is a folder the game can write
-  // in (by creating and removing a file there), and removes the temporary files that a process
-  // killed during a save left behind. Empty when the folder is usable; else one line saying why
-  // not (the program then stops rather than play on saving nothing).
+  // Start-up check of the data folder: creates it, locks it for as long as the Runtime lives (an
+  // advisory flock on the folder itself; a folder another copy holds is refused), makes sure it
+  // is a folder the game can write in (by creating and removing a file there), and removes the
+  // temporary files that a process killed during a save left behind. Empty when the folder is
+  // usable; else one line saying why not (the program then stops rather than play on saving
+  // nothing, or over another copy's progress).
   static std::string PrepareDataFolder();
 };
 

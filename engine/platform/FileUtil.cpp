@@ -162,14 +162,46 @@ std::optional<std::string> ReadAllText(const std::string& path) {
   return std::nullopt;
 }
 
-ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why) {
+ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why, bool* endedMidLine) {
   ReadStatus status;
   std::string w;
-  int fd = OpenDataFile(path, O_WRONLY | O_APPEND | O_CREAT, status, w, SIZE_MAX);
+  if (endedMidLine) *endedMidLine = false;
+  int fd = OpenDataFile(path, O_RDWR | O_APPEND | O_CREAT, status, w, SIZE_MAX);
   if (fd >= 0) {
-    if (!WriteFully(fd, data.data(), data.size())) {
+    struct stat st;
+    char last = '\n';
+    if (::fstat(fd, &st) != 0 || (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)) {
       status = ReadStatus::Failed;
       w = std::strerror(errno);
+    }
+    std::string chunk;
+    if (status == ReadStatus::Ok && last != '\n') {
+      // An earlier append was cut short (or someone else left a partial line): the new data gets
+      // its own line instead of being glued to the fragment.
+      if (endedMidLine) *endedMidLine = true;
+      chunk.reserve(data.size() + 1);
+      chunk += '\n';
+      chunk += data;
+      data = chunk;
+    }
+    if (status == ReadStatus::Ok) {
+      // One write, so that no reader (nor another copy appending) sees the data in pieces. A
+      // short one — the disk filled up — is taken back, or the file would end inside the data
+      // (inside a UTF-8 character, even) and the next append would glue onto it.
+      ssize_t n;
+      do n = ::write(fd, data.data(), data.size());
+      while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        status = ReadStatus::Failed;
+        w = std::strerror(errno);
+      } else if (static_cast<size_t>(n) != data.size()) {
+        status = ReadStatus::Failed;
+        w = "only " + std::to_string(n) + " of " + std::to_string(data.size()) + " bytes could be written";
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        // Only while the file still ends with what this write put there.
+        if (end >= n && ::fstat(fd, &st) == 0 && st.st_size == end && ::ftruncate(fd, end - n) == 0)
+          w += "; they were taken back";
+      }
     }
     if (::close(fd) != 0 && status == ReadStatus::Ok) {
       status = ReadStatus::Failed;
@@ -281,6 +313,42 @@ bool WriteAllTextAtomic(const std::string& path, std::string_view data, bool wit
     ::close(dfd);
   }
   return true;
+}
+
+bool EnsureFolderBelow(const std::string& root, const std::string& name) {
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) {
+    LogErrno("cannot open folder", root, errno);
+    return false;
+  }
+  const std::string path = JoinPath(root, name);
+  bool ok = false;
+  // At most: keep aside what is there, make the folder, open it. Another process racing us
+  // could go on for ever, so the attempts are bounded.
+  for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+    const int fd = ::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      ok = true;
+      break;
+    }
+    const int err = errno;
+    if (err == ENOENT) {
+      if (::mkdirat(rootFd, name.c_str(), 0755) != 0 && errno != EEXIST) {
+        LogErrno("cannot create folder", path, errno);
+        break;
+      }
+    } else if (err == ELOOP || err == ENOTDIR) {
+      struct stat st;
+      const bool link = ::fstatat(rootFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      if (!SetAsideDamaged(path, link ? "it is a link" : "it is not a folder", "making a new folder")) break;
+    } else {
+      LogErrno("cannot open folder", path, err);
+      break;
+    }
+  }
+  ::close(rootFd);
+  return ok;
 }
 
 bool CreateDirectories(const std::string& path) {

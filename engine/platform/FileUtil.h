@@ -30,10 +30,14 @@ ReadResult ReadDataFile(const std::string& path, size_t maxBytes = kMaxDataFileB
 // nullopt if it does not exist or cannot be read or is refused (the latter two are logged).
 std::optional<std::string> ReadAllText(const std::string& path);
 
-// Appends `data` to the file at `path`, creating it (0644) if it is missing, under the rules of
-// ReadDataFile: a link at `path` or anything but a regular file is Refused and left untouched.
-// Nothing is logged; `why` says what went wrong.
-ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why = nullptr);
+// Appends `data` (whole lines) to the file at `path`, creating it (0644) if it is missing, under
+// the rules of ReadDataFile: a link at `path` or anything but a regular file is Refused and left
+// untouched. The data goes in one write: if that is cut short (a full disk), the part written is
+// taken back and the append Failed. A file that does not end in a line break gets one first, in
+// the same write, and `endedMidLine` (if given) says so. Nothing is logged; `why` says what went
+// wrong.
+ReadStatus AppendToFile(const std::string& path, std::string_view data, std::string* why = nullptr,
+                        bool* endedMidLine = nullptr);
 
 // A file of the data folder that could not be used: moved aside with MoveAside and reported in
 // one warning, "NAME is damaged (WHY); kept as NAME.corrupt-…, THEN". Returns whether it moved.
@@ -50,6 +54,13 @@ int RemoveStaleTemporaries(const std::string& dir);
 // same folder, is synced to disk, then renamed over `path`. On failure the old file is untouched,
 // the temporary file is removed, the error is logged and false returned. The folder must exist.
 bool WriteAllTextAtomic(const std::string& path, std::string_view data, bool withByteOrderMark = false);
+
+// Makes `root`/`name` (one path component) a real folder, creating it if missing. It is opened
+// from `root` with openat(O_NOFOLLOW | O_DIRECTORY), so a link there is never followed: a link,
+// or anything else that is not a folder, is kept aside like a damaged file (SetAsideDamaged) and
+// a new folder made in its place. Call it before each use of a file in that folder. False
+// (logged) when no real folder could be had; nothing in it may then be read or written.
+bool EnsureFolderBelow(const std::string& root, const std::string& name);
 
 // Creates the folder and any missing parents. True if it exists afterwards.
 bool CreateDirectories(const std::string& path);

@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* kFileName = "prefs.json";
 
-using Value = std::variant<int, float, std::string>;
+// The last kind is a value the game never sets (a boolean, a list, a number beyond a float, as a
+// newer version or another tool may leave): kept as read so that writing the file keeps it too.
+using Value = std::variant<int, float, std::string, nlohmann::json>;
 
 // Floats are written through their shortest decimal form, so 0.6f is stored as 0.6 rather than
 // 0.60000002384185791; parsing that back and narrowing gives the same float exactly.
@@ -81,7 +83,7 @@ private:
       else if (v.is_string())
         m_values[key] = v.get<std::string>();
       else
-        Log::Warning("PlayerPrefs: ignoring \"" + key + "\" in " + file + " (not a string or a number that fits a float)");
+        m_values[key] = v;
     }
   }
 
@@ -90,7 +92,8 @@ private:
     for (auto& [key, v] : m_values) {
       if (auto* i = std::get_if<int>(&v)) doc[key] = *i;
       else if (auto* f = std::get_if<float>(&v)) doc[key] = std::isfinite(*f) ? nlohmann::json(FloatForJson(*f)) : nlohmann::json(0.0);
-      else doc[key] = std::get<std::string>(v);
+      else if (auto* s = std::get_if<std::string>(&v)) doc[key] = *s;
+      else doc[key] = std::get<nlohmann::json>(v);
     }
     const std::string file = path();
     FileUtil::CreateDirectories(FileUtil::ParentOf(file));

@@ -5,7 +5,8 @@ namespace engine {
 
 // Key-value preferences of the player, kept in "prefs.json" in the persistent data folder. The
 // file is read on first use and written whole (atomically) by Save() and when the Runtime shuts
-// down. Each key holds one type: asking for another type answers the default value.
+// down. Each key holds one type: asking for another type answers the default value. A value of a
+// kind the game never sets (a boolean, say) is kept as it was read and written back unchanged.
 class PlayerPrefs {
 public:
   static int GetInt(const std::string& key, int defaultValue = 0);

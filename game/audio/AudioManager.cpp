@@ -49,7 +49,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<bool> ParseBool(const nlohmann::json& j) {
+std::optional<bool> ParseBool(const nlohmann::ordered_json& j) {
   if (j.is_boolean()) return j.get<bool>();
   if (!j.is_string()) return std::nullopt;
   const std::string_view s = Trim(j.get_ref<const std::string&>());
@@ -58,7 +58,7 @@ std::optional<bool> ParseBool(const nlohmann::json& j) {
   return std::nullopt;
 }
 
-std::optional<float> ParseFloat(const nlohmann::json& j) {
+std::optional<float> ParseFloat(const nlohmann::ordered_json& j) {
   float v = 0;
   if (j.is_number()) {
     const double d = j.get<double>();
@@ -114,14 +114,15 @@ void AudioManager::Setup() {
 
 void AudioManager::LoadSettings() {
   const std::string path = UtilPath::audioConfigPath();
+  if (!UtilPath::PrepareConfigFolder()) return;
   const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
   if (read.status == FileUtil::ReadStatus::Missing) return;
   std::string why = read.why;
-  nlohmann::json j;
+  nlohmann::ordered_json j;
   if (read.ok()) {
     // The parser takes a NUL byte for the end of the text.
     if (read.text.find('\0') != std::string::npos) why = "a NUL byte in the text";
-    else j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
+    else j = nlohmann::ordered_json::parse(read.text, nullptr, /*allow_exceptions=*/false);
     if (why.empty() && (j.is_discarded() || !j.is_object())) why = "not a JSON object";
   }
   if (!why.empty()) {
@@ -130,27 +131,39 @@ void AudioManager::LoadSettings() {
     SaveSettings();
     return;
   }
+  // Each member is taken on its own: a missing (or null) one keeps its default. One that is there
+  // but cannot be read as its kind is a damaged file like any other, kept aside whole, rather than
+  // dropped quietly and then overwritten by the next save.
+  auto member = [&](const char* key) -> const nlohmann::ordered_json* {
+    auto it = j.find(key);
+    return it == j.end() || it->is_null() ? nullptr : &*it;
+  };
+  const nlohmann::ordered_json* m = member("mute");
+  const nlohmann::ordered_json* mv = member("muisc");
+  const nlohmann::ordered_json* sv = member("sound");
+  const std::optional<bool> mute = m ? ParseBool(*m) : std::nullopt;
+  const std::optional<float> musicVolume = mv ? ParseFloat(*mv) : std::nullopt;
+  const std::optional<float> soundVolume = sv ? ParseFloat(*sv) : std::nullopt;
+  const char* wrong = m && !mute ? "mute" : mv && !musicVolume ? "muisc" : sv && !soundVolume ? "sound" : nullptr;
+  if (wrong) {
+    FileUtil::SetAsideDamaged(path, std::string("member \"") + wrong + "\" has the wrong kind of value",
+                              "starting again from the default sound settings");
+    SaveSettings();
+    return;
+  }
   engine::AudioSource* fx = effects();
   engine::AudioSource* music = _musicSource.get();
-  // Applied in file order; the first value that is missing or unreadable ends it, so the settings
-  // before it stay and the rest keep their defaults.
-  auto member = [&](const char* key) -> const nlohmann::json* {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-  };
-  const nlohmann::json* m = member("mute");
-  const std::optional<bool> mute = m ? ParseBool(*m) : std::nullopt;
-  if (!mute) return;
-  fx->setMute(*mute);
-  music->setMute(*mute);
-  const nlohmann::json* mv = member("muisc");
-  const std::optional<float> musicVolume = mv ? ParseFloat(*mv) : std::nullopt;
-  if (!musicVolume) return;
-  music->setVolume(*musicVolume);
-  const nlohmann::json* sv = member("sound");
-  const std::optional<float> soundVolume = sv ? ParseFloat(*sv) : std::nullopt;
-  if (!soundVolume) return;
-  fx->setVolume(*soundVolume);
+  if (mute) {
+    fx->setMute(*mute);
+    music->setMute(*mute);
+  }
+  if (musicVolume) music->setVolume(*musicVolume);
+  if (soundVolume) fx->setVolume(*soundVolume);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "mute" || it.key() == "muisc" || it.key() == "sound") continue;
+    _otherSettings += "," + nlohmann::ordered_json(it.key()).dump() + ":" +
+                      it->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
 }
 
 void AudioManager::SaveSettings() const {
@@ -162,8 +175,8 @@ void AudioManager::SaveSettings() const {
   std::string text = "{\"mute\":\"";
   text += music->mute() ? "True" : "False";
   text += "\",\"muisc\":\"" + FloatText(music->volume());
-  text += "\",\"sound\":\"" + FloatText(fx->volume()) + "\"}";
-  if (FileUtil::CreateDirectories(UtilPath::ConfigFolderPath()))
+  text += "\",\"sound\":\"" + FloatText(fx->volume()) + "\"" + _otherSettings + "}";
+  if (UtilPath::PrepareConfigFolder())
     FileUtil::WriteAllTextAtomic(UtilPath::audioConfigPath(), text);
 }
 

@@ -77,4 +77,7 @@ private:
   // Misses are cached too (nullptr): a clip that is not there is looked for once.
   std::map<AudioSoundType, engine::AudioClipPtr> sound_clipDict;
   std::map<AudioSoundType, engine::AudioClipPtr> music_clipDict;
+  // Members of the settings file other than the three it is made of (a newer version's, say), as
+  // ",\"key\":value…" in file order: written back after them, so a save loses nothing.
+  std::string _otherSettings;
 };

@@ -18,25 +18,27 @@ namespace {
 void WriteSave(const std::string& path, const std::string& text) {
   // A failed write is logged by FileUtil and leaves the previous file whole; the records in
   // memory stay current and the next change writes them again.
-  if (FileUtil::CreateDirectories(FileUtil::ParentOf(path))) FileUtil::WriteAllTextAtomic(path, text);
+  if (UtilPath::PrepareConfigFolder()) FileUtil::WriteAllTextAtomic(path, text);
 }
 
 // Reads the save at `path` into `out`. A missing save is seeded with the asset's text as it
 // stands; a damaged one (unreadable as its records, or refused: a link, a FIFO, a device, a huge
-// file) is moved aside first. False when neither the save nor the asset yields records (`out` is
-// then untouched).
-template <class R>
-bool LoadSave(const std::string& path, const char* assetName, R& out) {
-  bool seed = true;
-  const FileUtil::ReadResult read = FileUtil::ReadDataFile(path);
+// file) is moved aside first. False when neither the save nor the asset yields records (`out` and
+// `unknown` are then untouched). `unknown` receives the members this version does not know, for
+// the next write to put back.
+template <class R, class U>
+bool LoadSave(const std::string& path, const char* assetName, R& out, U& unknown) {
+  // Without a real save folder nothing is read from or written to whatever stands there.
+  bool seed = UtilPath::PrepareConfigFolder();
+  const FileUtil::ReadResult read = seed ? FileUtil::ReadDataFile(path) : FileUtil::ReadResult{};
   if (read.status != FileUtil::ReadStatus::Missing) {
     std::string why = read.why;
-    if (read.ok() && RecordJson::Read(read.text, out, &why)) return true;
+    if (read.ok() && RecordJson::Read(read.text, out, &why, &unknown)) return true;
     seed = FileUtil::SetAsideDamaged(path, why, std::string("starting again from the table \"") + assetName + "\"");
   }
   const std::string asset = ResourcesManager::Instance().GetJson(assetName);
   std::string why = "missing";
-  if (asset.empty() || !RecordJson::Read(asset, out, &why)) {
+  if (asset.empty() || !RecordJson::Read(asset, out, &why, &unknown)) {
     Debug::LogError(std::string("[ERROR] table \"") + assetName + "\": " + why + "; no records");
     return false;
   }
@@ -87,24 +89,27 @@ void DataManage::GetHintData() { LoadTable("Tip", "not have tip", hintList); }
 void DataManage::GetGoodsData() { LoadTable("Goods", "not have Goods", goodsList); }
 
 void DataManage::GetLevelData() {
-  if (!LoadSave(UtilPath::levelConfigPath(), "Level", levelList)) levelList.clear();
+  if (!LoadSave(UtilPath::levelConfigPath(), "Level", levelList, levelUnknown)) {
+    levelList.clear();
+    levelUnknown.clear();
+  }
 }
 
 BarrierData& DataManage::GetBarrierData() {
   if (!barrierLoaded) {
     barrierLoaded = true;  // even without a record: the error is logged once, not per request
-    if (!LoadSave(UtilPath::setConfigPath(), "Barrier", barrier)) barrier = BarrierData{};
+    if (!LoadSave(UtilPath::setConfigPath(), "Barrier", barrier, barrierUnknown)) barrier = BarrierData{};
     else RepairBarrier(barrier);
   }
   return barrier;
 }
 
 void DataManage::SetBarrierData(const BarrierData& barrierData) {
-  WriteSave(UtilPath::setConfigPath(), RecordJson::Write(barrierData));
+  WriteSave(UtilPath::setConfigPath(), RecordJson::Write(barrierData, barrierUnknown));
 }
 
 void DataManage::SetLevelData(const LevelData& select) {
-  WriteSave(UtilPath::levelConfigPath(), RecordJson::Write(levelList));
+  WriteSave(UtilPath::levelConfigPath(), RecordJson::Write(levelList, &levelUnknown));
   // `select` is usually an element of levelList, and a listener may reload the list (the main
   // frame's Init), which would leave later listeners reading freed memory: they get a copy.
   const LevelData changed = select;

@@ -8,6 +8,8 @@
 // reading. Every write goes through a temporary file and a rename, so a crash leaves the old save
 // or the new one, never a truncated one. A save that cannot be read as its records is moved aside
 // ("<file>.corrupt-<time stamp>"), replaced from the asset with one logged line, and play goes on.
+// Members of a record that this version does not know are written back unchanged after the known
+// ones, so a save made by a newer version loses nothing here.
 //
 // One store per engine::Runtime (created empty on first use).
 #include <string>
@@ -48,4 +50,8 @@ private:
 
   BarrierData barrier;
   bool barrierLoaded = false;
+  // Members of the saves that this version does not know (a newer one wrote them): written back
+  // as they were read, per element of levelList in its order.
+  std::vector<std::string> levelUnknown;
+  std::string barrierUnknown;
 };

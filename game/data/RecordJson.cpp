@@ -1,5 +1,6 @@
 #include "game/data/RecordJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -8,7 +9,8 @@
 namespace RecordJson {
 namespace {
 
-using nlohmann::json;
+// Ordered, so that unknown members go back in the order they were read.
+using json = nlohmann::ordered_json;
 using nlohmann::ordered_json;
 
 // Each record lists its members once, in file order; the reader (on a mutable record) and the
@@ -110,6 +112,26 @@ struct Reader {
   }
 };
 
+struct KnownKeys {
+  std::vector<std::string_view> keys;
+  template <class F>
+  void operator()(const char* key, const F&) {
+    keys.emplace_back(key);
+  }
+  bool Has(std::string_view key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+};
+
+template <class R>
+const KnownKeys& KeysOf() {
+  static const KnownKeys known = [] {
+    KnownKeys k;
+    const R r{};
+    Fields(k, r);
+    return k;
+  }();
+  return known;
+}
+
 struct Writer {
   ordered_json obj = ordered_json::object();
   template <class F>
@@ -132,8 +154,20 @@ bool Parse(std::string_view text, json& out, std::string* why) {
   return true;
 }
 
+std::string Dump(const ordered_json& j);
+
+// The members of `j` that R does not know, as the text of an object; "" for none.
 template <class R>
-bool ReadObject(const json& j, R& out, std::string* why) {
+std::string UnknownOf(const json& j) {
+  const KnownKeys& known = KeysOf<R>();
+  json extra = json::object();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!known.Has(it.key())) extra[it.key()] = *it;
+  return extra.empty() ? std::string() : Dump(extra);
+}
+
+template <class R>
+bool ReadObject(const json& j, R& out, std::string* why, std::string* unknown = nullptr) {
   if (!j.is_object()) {
     if (why) *why = "not a JSON object";
     return false;
@@ -145,12 +179,14 @@ bool ReadObject(const json& j, R& out, std::string* why) {
     if (why) *why = reader.error;
     return false;
   }
+  if (unknown) *unknown = UnknownOf<R>(j);
   out = std::move(r);
   return true;
 }
 
 template <class R>
-bool ReadArray(std::string_view text, std::vector<R>& out, std::string* why) {
+bool ReadArray(std::string_view text, std::vector<R>& out, std::string* why,
+               std::vector<std::string>* unknown = nullptr) {
   json j;
   if (!Parse(text, j, why)) return false;
   if (!j.is_array()) {
@@ -158,24 +194,34 @@ bool ReadArray(std::string_view text, std::vector<R>& out, std::string* why) {
     return false;
   }
   std::vector<R> list;
+  std::vector<std::string> extras;
   list.reserve(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     R r{};
     std::string inner;
-    if (!ReadObject(j[i], r, &inner)) {
+    std::string extra;
+    if (!ReadObject(j[i], r, &inner, unknown ? &extra : nullptr)) {
       if (why) *why = "element " + std::to_string(i) + ": " + inner;
       return false;
     }
     list.push_back(std::move(r));
+    if (unknown) extras.push_back(std::move(extra));
   }
   out = std::move(list);
+  if (unknown) *unknown = std::move(extras);
   return true;
 }
 
 template <class R>
-ordered_json ToJson(const R& record) {
+ordered_json ToJson(const R& record, std::string_view unknown = {}) {
   Writer w;
   Fields(w, record);
+  if (!unknown.empty()) {
+    const json extra = json::parse(unknown.begin(), unknown.end(), nullptr, /*allow_exceptions=*/false);
+    if (extra.is_object())
+      for (auto it = extra.begin(); it != extra.end(); ++it)
+        if (!w.obj.contains(it.key())) w.obj[it.key()] = *it;
+  }
   return std::move(w.obj);
 }
 
@@ -186,26 +232,31 @@ std::string Dump(const ordered_json& j) {
 }
 
 template <class R>
-std::string WriteArray(const std::vector<R>& records) {
+std::string WriteArray(const std::vector<R>& records, const std::vector<std::string>* unknown = nullptr) {
   ordered_json a = ordered_json::array();
-  for (const auto& r : records) a.push_back(ToJson(r));
+  for (size_t i = 0; i < records.size(); ++i)
+    a.push_back(ToJson(records[i], unknown && i < unknown->size() ? std::string_view((*unknown)[i]) : std::string_view()));
   return Dump(a);
 }
 
 }  // namespace
 
-bool Read(std::string_view text, BarrierData& out, std::string* why) {
+bool Read(std::string_view text, BarrierData& out, std::string* why, std::string* unknown) {
   json j;
   if (!Parse(text, j, why)) return false;
-  return ReadObject(j, out, why);
+  return ReadObject(j, out, why, unknown);
 }
-bool Read(std::string_view text, std::vector<LevelData>& out, std::string* why) { return ReadArray(text, out, why); }
+bool Read(std::string_view text, std::vector<LevelData>& out, std::string* why, std::vector<std::string>* unknown) {
+  return ReadArray(text, out, why, unknown);
+}
 bool Read(std::string_view text, std::vector<HintData>& out, std::string* why) { return ReadArray(text, out, why); }
 bool Read(std::string_view text, std::vector<GoodsData>& out, std::string* why) { return ReadArray(text, out, why); }
 
-std::string Write(const BarrierData& record) { return Dump(ToJson(record)); }
-std::string Write(const LevelData& record) { return Dump(ToJson(record)); }
-std::string Write(const std::vector<LevelData>& records) { return WriteArray(records); }
+std::string Write(const BarrierData& record, std::string_view unknown) { return Dump(ToJson(record, unknown)); }
+std::string Write(const LevelData& record, std::string_view unknown) { return Dump(ToJson(record, unknown)); }
+std::string Write(const std::vector<LevelData>& records, const std::vector<std::string>* unknown) {
+  return WriteArray(records, unknown);
+}
 std::string Write(const std::vector<HintData>& records) { return WriteArray(records); }
 std::string Write(const std::vector<GoodsData>& records) { return WriteArray(records); }
 

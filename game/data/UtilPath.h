@@ -6,6 +6,10 @@ struct UtilPath {
   // The save folder depends on the data folder of the running application (each test sets its
   // own), so these are computed on each call rather than frozen at first use.
   static std::string ConfigFolderPath();  // persistent data folder + "/config/"
+  // Makes ConfigFolderPath() a real folder (FileUtil::EnsureFolderBelow: a link there is kept
+  // aside, never followed). Call it before each read or write of a file there; false (logged)
+  // means none may be done.
+  static bool PrepareConfigFolder();
   static std::string audioConfigPath();   // ConfigFolderPath() + "Audio.json"
   static std::string setConfigPath();     // ConfigFolderPath() + "Set.json"
   static std::string levelConfigPath();   // ConfigFolderPath() + "Level.json"

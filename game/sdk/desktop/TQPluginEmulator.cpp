@@ -401,14 +401,18 @@ void TQPluginEmulator::AppendAnalytics(const std::string& eventID, const TQAnaly
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
   namespace FileUtil = engine::FileUtil;
   std::string why;
-  FileUtil::ReadStatus status = FileUtil::AppendToFile(m_analyticsPath, text, &why);
+  bool endedMidLine = false;
+  FileUtil::ReadStatus status = FileUtil::AppendToFile(m_analyticsPath, text, &why, &endedMidLine);
   if (status == FileUtil::ReadStatus::Refused) {
     // A link would have the game append to whatever file it names, a FIFO would block it: the
     // entry is treated as a damaged file and a fresh log starts beside it.
     FileUtil::SetAsideDamaged(m_analyticsPath, why, "starting a new analytics log");
-    status = FileUtil::AppendToFile(m_analyticsPath, text, &why);
+    status = FileUtil::AppendToFile(m_analyticsPath, text, &why, &endedMidLine);
   }
   if (status != FileUtil::ReadStatus::Ok) Debug::LogError("[ERROR] cannot append to " + m_analyticsPath + ": " + why);
+  else if (endedMidLine)
+    Debug::LogWarning("analytics.jsonl ended inside a line (an event cut short earlier); it was ended with a line "
+                      "break before the next event");
 }
 
 }  // namespace TQPluginSDK

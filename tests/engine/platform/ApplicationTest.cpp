@@ -175,6 +175,38 @@ TEST(PersistentDataPathTest, StartUpRemovesTemporariesLeftByAnInterruptedSave) {
   Log::SetEcho(true);
 }
 
+// Two copies on one data folder: the later one, having loaded the saves, would write its stale
+// progress back over the earlier one's. The second is refused while the first lives, without
+// touching the first one's save in flight, and the folder is free again once the first is gone.
+TEST(PersistentDataPathTest, OnlyOneRuntimeAtATimeUsesADataFolder) {
+  Log::SetEcho(false);
+  rrtest::TempDir dir;
+  auto first = std::make_unique<Runtime>();
+  Application::SetPersistentDataPath(dir.path());
+  ASSERT_EQ(Application::PrepareDataFolder(), "");
+  const std::string inFlight = "prefs.json.tmp-Ab12Cd";  // the first copy's save, not yet renamed
+  rrtest::WriteFile(dir / inFlight, "{}");
+  {
+    Runtime second;
+    Application::SetPersistentDataPath(dir.path());
+    const std::string why = Application::PrepareDataFolder();
+    EXPECT_EQ(why, "the data folder " + dir.path() +
+                       " is in use by another copy of the game; only one may run on it at a time");
+    EXPECT_TRUE(std::filesystem::exists(dir / inFlight)) << "the refused copy removed the other's temporary";
+  }
+  {
+    Runtime elsewhere;  // another folder is not held
+    rrtest::TempDir other;
+    Application::SetPersistentDataPath(other.path());
+    EXPECT_EQ(Application::PrepareDataFolder(), "");
+  }
+  first.reset();
+  Runtime later;
+  Application::SetPersistentDataPath(dir.path());
+  EXPECT_EQ(Application::PrepareDataFolder(), "");
+  Log::SetEcho(true);
+}
+
 class OpenUrlTest : public ::testing::Test {
 protected:
   OpenUrlTest() {

@@ -1,8 +1,12 @@
 #include "engine/platform/FileUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -145,6 +149,54 @@ TEST_F(FileUtilTest, CreateDirectoriesIsRecursiveAndRefusesAFile) {
   EXPECT_FALSE(FileUtil::CreateDirectories(dir / "f/g"));
   EXPECT_EQ(FileUtil::List(dir / "a"), std::vector<std::string>{"b"});
   EXPECT_TRUE(FileUtil::List(dir / "missing").empty());
+}
+
+// Appends are whole lines: a file left ending inside a line gets a line break before the data, and
+// a write the disk cuts short leaves nothing of the data behind.
+TEST_F(FileUtilTest, AppendsAreWholeLines) {
+  struct Case {
+    const char* what;
+    std::string before;  // "" for no file
+    bool endedMidLine;
+  };
+  const Case cases[] = {
+      {"no file yet", "", false},
+      {"after a whole line", "{\"event\":\"old\"}\n", false},
+      {"after a line without its break", "{\"event\":\"old\"}", true},
+      {"after an event cut inside a character", "{\"time\":1,\"event\":\"\xE8\xA7", true},
+  };
+  const std::string line = "{\"event\":\"new\"}\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / "log.jsonl";
+    std::remove(path.c_str());
+    if (!c.before.empty()) rrtest::WriteFile(path, c.before);
+    bool midLine = !c.endedMidLine;
+    std::string why;
+    EXPECT_EQ(FileUtil::AppendToFile(path, line, &why, &midLine), FileUtil::ReadStatus::Ok) << why;
+    EXPECT_EQ(midLine, c.endedMidLine);
+    EXPECT_EQ(rrtest::ReadFile(path), c.before + (c.endedMidLine ? "\n" : "") + line);
+  }
+}
+
+TEST_F(FileUtilTest, AnAppendCutShortByAFullDiskIsTakenBack) {
+  // The file-size limit cuts a write short just as a full disk does, within this test.
+  const std::string path = dir / "log.jsonl";
+  rrtest::WriteFile(path, "{\"event\":\"old\"}\n");
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = saved;
+  tight.rlim_cur = 20;  // room for four bytes of the new line
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  std::string why;
+  const FileUtil::ReadStatus status = FileUtil::AppendToFile(path, "{\"event\":\"\xE6\x96\xB0\"}\n", &why);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, FileUtil::ReadStatus::Failed);
+  EXPECT_EQ(rrtest::ReadFile(path), "{\"event\":\"old\"}\n") << why;
+  EXPECT_EQ(FileUtil::AppendToFile(path, "{\"event\":\"next\"}\n"), FileUtil::ReadStatus::Ok);
+  EXPECT_EQ(rrtest::ReadFile(path), "{\"event\":\"old\"}\n{\"event\":\"next\"}\n");
 }
 
 TEST(FilePathTest, ParentAndJoin) {

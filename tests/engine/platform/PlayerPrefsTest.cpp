@@ -139,14 +139,23 @@ TEST_P(PlayerPrefsHostileTest, IsKeptAsideAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, PlayerPrefsHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
 
-TEST_F(PlayerPrefsTest, UnusableValuesAreSkippedNotFatal) {
-  rrtest::WriteFile(PrefsFile(), R"({"ok": 5, "flag": true, "list": [1], "obj": {}, "nothing": null, "big": 1e40})");
-  auto run = StartRun();
-  EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
-  EXPECT_FALSE(PlayerPrefs::HasKey("flag"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("list"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("big"));  // beyond a float
-  EXPECT_TRUE(FileUtil::FileExists(PrefsFile()));  // not treated as a corrupt file
+// Values of kinds the game never sets (a newer version's, another tool's) are not read as
+// preferences but stay in the file when it is written again.
+TEST_F(PlayerPrefsTest, ValuesOfOtherKindsAreKeptAsTheyWere) {
+  rrtest::WriteFile(PrefsFile(), R"({"ok": 5, "flag": true, "list": [1], "obj": {"a": "b"}, "nothing": null, "big": 1e40})");
+  {
+    auto run = StartRun();
+    EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("flag", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("big", 2.f), 2.f);  // beyond a float
+    EXPECT_TRUE(FileUtil::FileExists(PrefsFile()));     // not treated as a corrupt file
+    PlayerPrefs::SetInt("ok", 6);
+    PlayerPrefs::SetString("list", "now a string");
+    ASSERT_TRUE(PlayerPrefs::Save());
+  }
+  const auto doc = nlohmann::json::parse(rrtest::ReadFile(PrefsFile()));
+  EXPECT_EQ(doc, nlohmann::json::parse(
+                     R"({"ok": 6, "flag": true, "list": "now a string", "obj": {"a": "b"}, "nothing": null, "big": 1e40})"));
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {

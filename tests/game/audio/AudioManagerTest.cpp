@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/FileUtil.h"
 #include "game/base/ResourcesManager.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/engine/platform/HostileFiles.h"
@@ -186,32 +187,59 @@ struct SettingsCase {
   std::string file;
   bool mute;  // both channels
   float music, sound;
+  bool keptAside;  // and replaced by the defaults
 };
 
-TEST_F(AudioManagerTest, SettingsAreTakenUpToTheFirstValueThatFails) {
+// Each member is taken on its own; one that is there but cannot be read makes the file damaged,
+// kept aside whole like any save, instead of being dropped quietly and overwritten by the next save.
+TEST_F(AudioManagerTest, SettingsMembersAreTakenEachOnItsOwnAndAnUnreadableOneKeepsTheFileAside) {
   const SettingsCase cases[] = {
-      {"all three", R"({"mute":"True","muisc":"0.2","sound":"0.7"})", true, 0.2f, 0.7f},
-      {"any member order", R"({"sound":"0.7","muisc":"0.2","mute":"False"})", false, 0.2f, 0.7f},
-      {"booleans in any case", R"({"mute":"true","muisc":"1E-01","sound":" 0.7 "})", true, 0.1f, 0.7f},
-      {"a byte-order mark", "\xEF\xBB\xBF{\"mute\":\"True\",\"muisc\":\"0.2\",\"sound\":\"0.7\"}", true, 0.2f, 0.7f},
-      {"no sound member", R"({"mute":"True","muisc":"0.2"})", true, 0.2f, 1.f},
-      {"music unreadable", R"({"mute":"True","muisc":"loud","sound":"0.7"})", true, 1.f, 1.f},
-      {"mute unreadable", R"({"mute":"yes","muisc":"0.2","sound":"0.7"})", false, 1.f, 1.f},
-      {"not a number", R"({"mute":"True","muisc":"nan","sound":"0.7"})", true, 1.f, 1.f},
-      {"beyond a float", R"({"mute":"True","muisc":0.2,"sound":1e39})", true, 0.2f, 1.f},
-      {"not an object", R"(["True","0.2","0.7"])", false, 1.f, 1.f},
-      {"not JSON", "{\"mute\":\"Tr", false, 1.f, 1.f},
-      {"empty", "", false, 1.f, 1.f},
+      {"all three", R"({"mute":"True","muisc":"0.2","sound":"0.7"})", true, 0.2f, 0.7f, false},
+      {"any member order", R"({"sound":"0.7","muisc":"0.2","mute":"False"})", false, 0.2f, 0.7f, false},
+      {"booleans in any case", R"({"mute":"true","muisc":"1E-01","sound":" 0.7 "})", true, 0.1f, 0.7f, false},
+      {"a byte-order mark", "\xEF\xBB\xBF{\"mute\":\"True\",\"muisc\":\"0.2\",\"sound\":\"0.7\"}", true, 0.2f, 0.7f, false},
+      {"no sound member", R"({"mute":"True","muisc":"0.2"})", true, 0.2f, 1.f, false},
+      {"a numeric volume and no mute member", R"({"muisc":0.5})", false, 0.5f, 1.f, false},
+      {"null counts as missing", R"({"mute":null,"muisc":"0.2","sound":0.7})", false, 0.2f, 0.7f, false},
+      {"music unreadable", R"({"mute":"True","muisc":"loud","sound":"0.7"})", false, 1.f, 1.f, true},
+      {"mute unreadable", R"({"mute":"yes","muisc":"0.2","sound":"0.7"})", false, 1.f, 1.f, true},
+      {"a volume of the wrong kind", R"({"mute":"True","muisc":true,"sound":"0.7"})", false, 1.f, 1.f, true},
+      {"not a number", R"({"mute":"True","muisc":"nan","sound":"0.7"})", false, 1.f, 1.f, true},
+      {"beyond a float", R"({"mute":"True","muisc":0.2,"sound":1e39})", false, 1.f, 1.f, true},
+      {"not an object", R"(["True","0.2","0.7"])", false, 1.f, 1.f, true},
+      {"not JSON", "{\"mute\":\"Tr", false, 1.f, 1.f, true},
+      {"empty", "", false, 1.f, 1.f, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(env.data.path() + "/config");
     env.WriteSave("Audio.json", c.file);
     Restart();
+    Log::Clear();
     EXPECT_EQ(am().MusicMute(), c.mute);
     EXPECT_EQ(Effects()->mute(), c.mute);
     EXPECT_FLOAT_EQ(am().MusicValue(), c.music);
     EXPECT_FLOAT_EQ(am().SoundValue(), c.sound);
+    size_t aside = 0;
+    for (const auto& n : env.SaveFolder()) aside += n.rfind("Audio.json.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, c.keptAside ? 1u : 0u);
+    EXPECT_EQ(Log::Count("Audio.json is damaged ("), c.keptAside ? 1u : 0u);
+    if (c.keptAside) EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"1","sound":"1"})");
+    else EXPECT_EQ(env.ReadSave("Audio.json"), c.file) << "read, not rewritten";
   }
+}
+
+// Members other than the three (a newer version's, a hand-edited "music") stay in the file.
+TEST_F(AudioManagerTest, SettingsItDoesNotKnowAreWrittenBack) {
+  env.WriteSave("Audio.json", R"({"mute":"True","eq":{"bass":2},"muisc":"0.2","sound":"0.7","music":0.5})");
+  Restart();
+  EXPECT_FLOAT_EQ(am().MusicValue(), 0.2f);
+  am().SoundValue(0.5f);
+  const std::string written = R"({"mute":"True","muisc":"0.3","sound":"0.5","eq":{"bass":2},"music":0.5})";
+  EXPECT_EQ(env.ReadSave("Audio.json"), written);
+  Restart();
+  am().MuteAllSound(true);
+  EXPECT_EQ(env.ReadSave("Audio.json"), written);
 }
 
 // A settings file that cannot be read at all follows the rule of every save: kept aside with one
@@ -250,6 +278,22 @@ TEST_F(AudioManagerTest, ADamagedSettingsFileIsKeptAsideAndReplaced) {
     EXPECT_EQ(aside, 1u);
     EXPECT_EQ(rrtest::ReadFile(outside), R"({"mute":"True"})");
   }
+}
+
+// The settings folder a link to a folder elsewhere: the settings there are neither read nor
+// replaced; the link is kept aside and the settings saved in a real folder.
+TEST_F(AudioManagerTest, ALinkedSettingsFolderIsNotFollowed) {
+  rrtest::TempDir elsewhere;
+  rrtest::WriteFile(elsewhere / "Audio.json", R"({"mute":"True"})");
+  std::filesystem::remove_all(env.data.path() + "/config");
+  std::filesystem::create_directory_symlink(elsewhere.path(), env.data.path() + "/config");
+  Restart();
+  EXPECT_FALSE(am().MusicMute()) << "the settings came through the link";
+  am().SoundValue(0.5f);
+  EXPECT_EQ(rrtest::EntryKind(env.data.path() + "/config"), "folder");
+  EXPECT_EQ(env.ReadSave("Audio.json"), R"({"mute":"False","muisc":"0.3","sound":"0.5"})");
+  EXPECT_EQ(rrtest::ReadFile(elsewhere / "Audio.json"), R"({"mute":"True"})");
+  EXPECT_EQ(engine::FileUtil::List(elsewhere.path()), Lines{"Audio.json"});
 }
 
 TEST_F(AudioManagerTest, EffectsOverlapOnTheSharedChannel) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,9 @@ struct FaultCase {
   float minPercent;
 };
 
+// Named in test listings by its case, not as bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneCheckCatches : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SceneCheckCatches, TheFaultAndNothingElse) {
@@ -199,6 +203,8 @@ struct HiddenCase {
   unsigned faults;
   size_t expected;
 };
+
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneCheckLeaves : public ::testing::TestWithParam<HiddenCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/FileUtil.h"
 #include "game/data/RecordJson.h"
 #include "game/data/UtilPath.h"
@@ -239,6 +241,58 @@ TEST_P(DataManageHostileTest, SaveIsKeptAsideAndReplacedFromTheAsset) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, DataManageHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
 
+// The save folder itself in place of a folder: a link to a folder elsewhere (whose saves would be
+// read, kept aside and rewritten there), a dangling link, a file. Kept aside like a linked save,
+// never followed, and a real folder made.
+TEST_F(DataManageTest, SaveFolderThatIsNotAFolderIsKeptAsideAndNeverFollowed) {
+  rrtest::TempDir elsewhere;
+  const std::string outsideSet = R"({"maxLevel":29,"unlockLevel":5,"unlock1":true,"unlock2":true})";
+  const std::string outsideLevel = "not a save";
+  const std::string config = env.data.path() + "/config";
+  struct Case {
+    const char* what;
+    const char* kind;  // what is left aside
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder", "link", [&] { std::filesystem::create_directory_symlink(elsewhere.path(), config); }},
+      {"a dangling link", "link", [&] { std::filesystem::create_directory_symlink(elsewhere / "gone", config); }},
+      {"a file", "file", [&] { rrtest::WriteFile(config, outsideSet); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Restart();
+    for (const auto& e : std::filesystem::directory_iterator(env.data.path())) std::filesystem::remove_all(e.path());
+    std::filesystem::remove_all(elsewhere / "gone");
+    rrtest::WriteFile(elsewhere / "Set.json", outsideSet);
+    rrtest::WriteFile(elsewhere / "Level.json", outsideLevel);
+    c.make();
+    Log::Clear();
+
+    Data().Init();
+    BarrierData& b = Data().GetBarrierData();
+    EXPECT_EQ(b, (BarrierData{29, 1, false, false})) << "the unlock record came through the link";
+    EXPECT_EQ(Data().levelList, FreshLevels());
+    b.unlockLevel = 2;
+    Data().SetBarrierData(b);
+    Data().levelList[0].isPass = true;
+    Data().SetLevelData(Data().levelList[0]);
+
+    EXPECT_EQ(rrtest::EntryKind(config), "folder");
+    EXPECT_NE(env.ReadSave("Set.json").find("\"unlockLevel\":2"), std::string::npos);
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(env.data.path()))
+      if (e.path().filename().string().rfind("config.corrupt-", 0) == 0) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(rrtest::EntryKind(aside[0]), c.kind);
+    EXPECT_EQ(Log::Count("config is damaged ("), 1u);
+    EXPECT_EQ(rrtest::ReadFile(elsewhere / "Set.json"), outsideSet);
+    EXPECT_EQ(rrtest::ReadFile(elsewhere / "Level.json"), outsideLevel);
+    EXPECT_EQ(engine::FileUtil::List(elsewhere.path()), (std::vector<std::string>{"Level.json", "Set.json"}))
+        << "nothing written or kept aside in the folder the link names";
+  }
+}
+
 TEST_F(DataManageTest, UnlockValuesOutsideTheLevelsAreRepairedToTheNearestSoundOne) {
   struct Case {
     const char* json;
@@ -275,6 +329,50 @@ TEST_F(DataManageTest, ReadingIsLenientAboutWhatIsMissingOrUnknown) {
   Data().Init();
   EXPECT_EQ(Data().levelList, (std::vector<LevelData>{{.id = 1}, {.id = 2, .isPass = true}, {}}));
   EXPECT_TRUE(Aside("Level.json").empty());
+}
+
+// A save written by a newer version holds members this one does not know: they survive a load and
+// a save unchanged, after the known members and in the order they were read.
+TEST_F(DataManageTest, UnknownMembersSurviveALoadAndASave) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string before;
+    std::function<void()> change;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"level records", "Level.json",
+       R"([{"id":1,"stars":3,"hint":false,"answer":false,"isPass":false,"seen":{"at":[1,2.5]}},)"
+       R"({"id":2,"note":"二","hint":null}])",
+       [] {
+         Data().Init();
+         Data().FindLevel(1)->isPass = true;
+         Data().SetLevelData(*Data().FindLevel(1));
+       },
+       R"([{"id":1,"hint":false,"answer":false,"isPass":true,"stars":3,"seen":{"at":[1,2.5]}},)"
+       R"({"id":2,"hint":false,"answer":false,"isPass":false,"note":"二"}])"},
+      {"the unlock record", "Set.json", R"({"zeta":1,"maxLevel":29,"unlockLevel":2,"alpha":[true,null]})",
+       [] {
+         BarrierData& b = Data().GetBarrierData();
+         b.UpUnlockLevel(3);
+         Data().SetBarrierData(b);
+       },
+       R"({"maxLevel":29,"unlockLevel":3,"unlock1":false,"unlock2":false,"zeta":1,"alpha":[true,null]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.WriteSave(c.file, c.before);
+    env.Restart();
+    Log::Clear();
+    c.change();
+    EXPECT_EQ(env.ReadSave(c.file), c.after);
+    EXPECT_TRUE(Log::Lines().empty());
+    // And again in the next run, from the file this one wrote.
+    env.Restart();
+    c.change();
+    EXPECT_EQ(env.ReadSave(c.file), c.after);
+  }
 }
 
 TEST_F(DataManageTest, CrashDuringASaveLeavesThePreviousSaveWhole) {

@@ -227,6 +227,40 @@ TEST_F(EmulatorTest, AnalyticsEventsAreAppendedAsJsonLines) {
   EXPECT_EQ(events[1]["params"]["mode"], "hint");
 }
 
+// An event cut short by an earlier run (a full disk, a kill) leaves the log ending inside a line:
+// the next event starts a line of its own, and the log says what happened.
+TEST_F(EmulatorTest, AnalyticsEventsStartALineOfTheirOwnAfterATornOne) {
+  struct Case {
+    const char* what;
+    std::string before;
+    bool torn;
+  };
+  const Case cases[] = {
+      {"a whole line before", "{\"event\":\"old\"}\n", false},
+      {"cut inside a character", "{\"time\":1,\"event\":\"\xE8\xA7", true},
+      {"cut after a whole event", "{\"event\":\"old\"}", true},
+  };
+  TQPluginSDKMgr::InitAnalysis("cfg");
+  EXAnalysis::Init(std::make_shared<EXAnalysisAdpater>());
+  const std::string log = data / "analytics.jsonl";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rrtest::WriteFile(log, c.before);
+    engine::Log::Clear();
+    EXAnalysis::CustomEvent("one");
+    EXAnalysis::CustomEvent("two");
+    const std::string text = rrtest::ReadFile(log);
+    ASSERT_EQ(text.compare(0, c.before.size(), c.before), 0) << "what was there stays";
+    std::istringstream added(text.substr(c.before.size() + (c.torn ? 1 : 0)));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(added, line);)
+      events.push_back(nlohmann::json::parse(line, nullptr, false).value("event", "?"));
+    EXPECT_EQ(events, (std::vector<std::string>{"one", "two"})) << text;
+    EXPECT_EQ(engine::Log::Count("analytics.jsonl ended inside a line"), c.torn ? 1u : 0u);
+    EXPECT_EQ(engine::Log::Lines().size(), c.torn ? 1u : 0u);
+  }
+}
+
 // Whatever stands at analytics.jsonl, events go to a file of the data folder: a link (to
 // /etc/passwd, say) is not appended through, a FIFO does not block the game.
 class EmulatorAnalyticsHostileTest : public EmulatorTest, public ::testing::WithParamInterface<rrtest::HostileCase> {};
@@ -248,7 +282,10 @@ TEST_P(EmulatorAnalyticsHostileTest, EntryIsKeptAsideAndAFreshLogStarted) {
   const std::string tail = text.substr(text.size() > 200 ? text.size() - 200 : 0);
   EXPECT_NE(tail.find("\"event\":\"two\""), std::string::npos);
   if (GetParam().kind == rrtest::Hostile::Oversized) {
-    EXPECT_EQ(engine::Log::Lines().size(), 0u) << "a big log is still a log";
+    // A big log is still a log; this one does not end in a line break, so the first event gets one.
+    EXPECT_EQ(engine::Log::Count("analytics.jsonl ended inside a line"), 1u);
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_NE(tail.find("x\"}\n{"), std::string::npos);
   } else {
     EXPECT_EQ(engine::Log::Count("analytics.jsonl is damaged ("), 1u);
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
