@@ -11,6 +11,7 @@
 
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/AssetRoots.h"
+#include "engine/assets/PictureCheck.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/core/Log.h"
@@ -285,9 +286,10 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   sprite->path = *NormalizePath(path);
   if (m_prefetch) sprite->texture = m_prefetch->TakePicture(it->first);
   if (!sprite->texture) {
-    SDL_Surface* surface = IMG_Load(file->c_str());
+    std::string why;
+    SDL_Surface* surface = DecodePictureFile(*file, &why);
     if (!surface) {
-      Log::Error(shown + ": can not be decoded as an image: " + IMG_GetError());
+      Log::Error(shown + ": " + why);
       return nullptr;
     }
     sprite->texture = std::make_shared<Texture>(surface, name);

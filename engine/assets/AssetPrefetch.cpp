@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/PictureCheck.h"
 
 namespace engine {
 
@@ -193,13 +194,13 @@ void AssetPrefetch::RunJob(const Job& job) {
   for (const std::string& file : pictureFiles) {
     if (!current()) return;
     std::shared_ptr<Texture> texture;
-    if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+    if (SDL_Surface* surface = DecodePictureFile(file, nullptr)) {
       texture = std::make_shared<Texture>(surface, fs::path(file).stem().string());
       if (!texture->surface()) texture.reset();
       // The alpha scan is cached in the texture; done here it costs the drawing frame nothing.
       else (void)texture->opaqueRect();
     }
-    // A failed decode is published empty: the loader decodes it again and reports the problem.
+    // A refused or failed picture is published empty: the loader tries it again and reports it.
     Publish(gen, file, nullptr, std::move(texture));
   }
 }

@@ -1,7 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/FrameHost.h"
+#include "engine/assets/PictureCheck.h"
 #include "engine/automation/LaunchOptions.h"
 #include "engine/automation/SceneFacts.h"
 #include "engine/core/Runtime.h"
@@ -250,8 +250,8 @@ Registry::Registry() {
     const std::optional<std::string> out = c.runner.OutputPath(c.arg(0), why);
     if (!out) return CommandResult::Fail(why);
     const std::string& path = *out;
-    SDL_Surface* img = IMG_Load(path.c_str());
-    if (!img) return CommandResult::Fail("cannot read '" + path + "': " + IMG_GetError());
+    SDL_Surface* img = DecodePictureFile(path, &why);
+    if (!img) return CommandResult::Fail("cannot read '" + path + "': " + why);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(img);
     if (!rgba) return CommandResult::Fail("cannot read the pixels of '" + path + "'");

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SoundCheck.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,6 +33,17 @@ float ChunkSeconds(const Mix_Chunk* chunk) {
   if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
   const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
   return static_cast<float>(static_cast<double>(chunk->alen) / (static_cast<double>(freq) * channels * bytes));
+}
+
+// The file decoded from the bytes that were checked; nullptr with `why`.
+Mix_Chunk* LoadChunk(const std::string& path, std::string& why) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadCheckedSound(path, &why);
+  if (!bytes) return nullptr;
+  // The chunk gets a decoded copy of its own; the bytes can go.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+  if (!chunk) why = Mix_GetError();
+  return chunk;
 }
 
 }  // namespace
@@ -64,9 +76,10 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 std::shared_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::string& path) {
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  std::string why;
+  Mix_Chunk* chunk = LoadChunk(path, why);
   if (!chunk) {
-    Log::Error("cannot load audio clip " + path + ": " + Mix_GetError());
+    Log::Error("cannot load audio clip " + path + ": " + why);
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>(Stem(path), path, ChunkSeconds(chunk));
@@ -76,9 +89,10 @@ std::shared_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::string& path) {
 
 void* SdlAudioBackend::ChunkOf(const AudioClip& clip, std::shared_ptr<void>& keep) {
   if (!clip.handle(serial())) {
-    Mix_Chunk* chunk = clip.path().empty() ? nullptr : Mix_LoadWAV(clip.path().c_str());
+    std::string why = "it has no file";
+    Mix_Chunk* chunk = clip.path().empty() ? nullptr : LoadChunk(clip.path(), why);
     if (!chunk) {
-      Log::Error("cannot load audio clip " + clip.path() + ": " + Mix_GetError());
+      Log::Error("cannot load audio clip " + clip.path() + ": " + why);
       clip.setHandle(serial(), nullptr);
       return nullptr;
     }

@@ -66,6 +66,36 @@ TEST_F(SdlAudioBackendTest, LoopsPauseAndStopOnRealChannels) {
   clip.reset();
 }
 
+// The mixer's reader reserves what a chunk declares before reading it: a file that claims more
+// than it holds is refused, with one line naming it.
+TEST_F(SdlAudioBackendTest, SoundThatDeclaresMoreThanItHoldsIsRefused) {
+  auto& b = Open();
+  if (std::string(b.Name()) != "sdl") return;
+  auto declaring = [](const char* id, uint32_t length) {
+    std::string wav = rrtest::MakeWav(44100, 2, 16, /*extraChunk=*/std::string(id) == "LIST");
+    const size_t at = wav.find(id) + 4;
+    for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+    return wav;
+  };
+  const struct {
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"data2g.wav", declaring("data", 0x7ffffff0u)},
+      {"data4g.wav", declaring("data", 0xfffffff0u)},
+      {"list.wav", declaring("LIST", 0x40000000u)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    rrtest::WriteFile(dir / c.file, c.bytes);
+    Log::Clear();
+    EXPECT_EQ(b.LoadClip(dir / c.file), nullptr);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Count(c.file), 1u);
+    EXPECT_EQ(Log::Count("refused"), 1u) << Log::Lines().front();
+  }
+}
+
 TEST_F(SdlAudioBackendTest, ChannelPoolGrowsWithConcurrentSounds) {
   auto& b = Open();
   if (std::string(b.Name()) != "sdl") return;
