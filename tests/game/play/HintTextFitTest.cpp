@@ -1,5 +1,5 @@
-// Every hint and answer text fits the box that shows it, in every language: a text the box cuts
-// off tells the player half of the way out.
+// Every hint and answer text, and every message of a toast, fits the box that shows it in every
+// language: a text the box cuts off tells the player half of the way out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +17,10 @@
 namespace {
 
 struct Box {
-  const char* popup;  // template under Templates/nodes
-  const char* path;   // the Text below it
-  const char* prefix; // the row: prefix + the hint's Id
+  const char* popup;               // template
+  const char* path;                // the Text below it
+  const char* prefix;              // the rows: prefix + each hint's Id …
+  std::vector<std::string> rows{};  // … or these
 };
 
 TEST(HintTexts, EveryHintAndAnswerFitsItsBoxInEveryLanguage) {
@@ -28,6 +29,7 @@ TEST(HintTexts, EveryHintAndAnswerFitsItsBoxInEveryLanguage) {
   const Box boxes[] = {
       {"nodes/GetHintNode", "window/text_ts", "t"},
       {"nodes/HintNode", "window/scrollRect/grid/item0/text", ""},
+      {"tips/SimpleTip", "Describe", "", {"ui_hint_soon", "ui_save_failed"}},
   };
   ASSERT_FALSE(DataManage::Instance().hintList.empty());
   int measured = 0;
@@ -40,8 +42,10 @@ TEST(HintTexts, EveryHintAndAnswerFitsItsBoxInEveryLanguage) {
       engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
       ASSERT_NE(text, nullptr) << box.popup << "/" << box.path;
       const engine::Vector2 size = o->rectTransform()->size();
-      for (const HintData& hint : DataManage::Instance().hintList) {
-        const std::string key = box.prefix + std::to_string(hint.Id);
+      std::vector<std::string> keys = box.rows;
+      if (keys.empty())
+        for (const HintData& hint : DataManage::Instance().hintList) keys.push_back(box.prefix + std::to_string(hint.Id));
+      for (const std::string& key : keys) {
         if (!LTLocalization::HasText(key)) continue;
         text->text = LTLocalization::GetText(key);
         ++measured;
