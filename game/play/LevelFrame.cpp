@@ -195,9 +195,9 @@ void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, b
                                     : AudioSoundType::UIshibai;
   AudioManager::Instance().PlayTempSound(sound, 0, false, false);
   SetTimeout::add(time,
-                  CallBack<>([pass, overName, isCollect, level = GetLevel(), cause = std::move(resultCause)] {
+                  CallBack<>([pass, overName, isCollect, cause = std::move(resultCause)] {
                     if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) {
-                      over->SetCause(level, cause);
+                      over->SetCause(cause);
                       over->SetLevel(pass, overName, isCollect);
                     }
                   }),

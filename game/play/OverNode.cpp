@@ -88,16 +88,10 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
                              UtilPath::com + (m_isPass ? "btn_clear" : "btn_gameover"), false);
   }
   GameTool::SetImageSprite(icon.get(), UtilPath::over + overName, true);
-  const int level = m_causeLevel > 0 ? m_causeLevel : CurrentLevel();
-  m_captionKey = CaptionKey(level, pass, m_cause, &LTLocalization::HasText);
+  m_captionKey = CaptionKey(CurrentLevel(), pass, m_cause, &LTLocalization::HasText);
   if (engine::Text* t = caption.get()) t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
   if (CommonAnimation* a = anim.get()) a->Play();
   else EntryEnd();  // without an entry animation the buttons would never come
-}
-
-void OverNode::SetCause(int level, const std::string& cause) {
-  m_causeLevel = level;
-  m_cause = cause;
 }
 
 std::string OverNode::CaptionKey(int level, bool pass, const std::string& cause,

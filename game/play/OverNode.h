@@ -36,8 +36,8 @@ public:
   void Open() override;
   // Records the outcome and starts the presentation; `isCollect` has no effect.
   void SetLevel(bool pass, const std::string& overName, bool isCollect);
-  // What ended `level`, for the caption; call before SetLevel.
-  void SetCause(int level, const std::string& cause);
+  // What ended the level, for the caption; call before SetLevel.
+  void SetCause(const std::string& cause) { m_cause = cause; }
   // The caption row for a result: the first of the keys above that `has` knows ("" for none).
   static std::string CaptionKey(int level, bool pass, const std::string& cause,
                                 const std::function<bool(const std::string&)>& has);
@@ -60,7 +60,6 @@ private:
   void NextLevel();
 
   bool m_isPass = false;
-  int m_causeLevel = 0;
   std::string m_cause;
   std::string m_captionKey;
 };

@@ -27,6 +27,16 @@ fail() {
   exit 1
 }
 
+# Waits up to 30 s for the script to write the dump NAME, while the game still runs.
+await_dump() {
+  for _ in $(seq 300); do
+    [ -f "$out/$1" ] && return
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the script never wrote $1 ${2:-}"
+}
+
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -43,12 +53,7 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Remote Riddles$' 2
 [ -n "$wid" ] || fail "no visible window titled 'Remote Riddles' within 30 s"
 
 # The script dumps the scene once the demo is up; the dump says where the button is.
-for _ in $(seq 300); do
-  [ -f "$out/ready.json" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$out/ready.json" ] || fail "the script never wrote ready.json"
+await_dump ready.json
 centre=$(cmake -DDUMP="$out/ready.json" -DOBJECT=ClickButton -P "$src/tests/scripts/dump-centre.cmake") ||
   fail "no ClickButton in the dump"
 read -r x y <<<"$centre"
@@ -56,12 +61,7 @@ read -r x y <<<"$centre"
 xdotool mousemove --window "$wid" "$x" "$y" click 1 || fail "xdotool could not click"
 
 # The script then resizes the window to 800x600 and dumps the scene laid out at that size.
-for _ in $(seq 300); do
-  [ -f "$out/resized.json" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$out/resized.json" ] || fail "the script never wrote resized.json (did 'screen 800x600' fail?)"
+await_dump resized.json "(did 'screen 800x600' fail?)"
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "800x600" ] || fail "the window is $geometry after 'screen 800x600'"
 centre=$(cmake -DDUMP="$out/resized.json" -DOBJECT=ClickButton -P "$src/tests/scripts/dump-centre.cmake") ||

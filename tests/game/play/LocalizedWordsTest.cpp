@@ -21,13 +21,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtil.h"
 #include "game/play/LTLocalization.h"
 
 namespace {
@@ -256,12 +256,7 @@ struct Glossary {
 
 // ---- reading the sources -------------------------------------------------------------------
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const fs::path& p) { return engine::FileUtil::ReadAllText(p.string()).value_or(""); }
 
 // A table: the header names the columns; a row longer or shorter than the header lost or moved
 // a text (an unquoted comma in a cell shifts every later column).
