@@ -30,6 +30,12 @@
 #include "game/Version.h"
 #include "game/demo/TweenDemoPage.h"
 
+#ifdef RR_WINDOW_ICON
+// Made by the build from packaging/remote-riddles.svg (cmake/Packaging.cmake).
+extern const unsigned char rr_window_icon[];
+extern const std::size_t rr_window_icon_size;
+#endif
+
 namespace {
 
 constexpr const char* kProgram = "remote-riddles";
@@ -54,6 +60,9 @@ std::unique_ptr<engine::FrameHost> MakeBackend(engine::Runtime& runtime, const e
     return b;
   }
   engine::SdlWindowBackend::Options w;
+#ifdef RR_WINDOW_ICON
+  w.iconPng = {rr_window_icon, rr_window_icon_size};
+#endif
   w.width = o.screenWidth;
   w.height = o.screenHeight;
   switch (o.renderer) {

@@ -29,9 +29,11 @@ if [ -z "${RR_INSTALL_TEST_HIDDEN:-}" ]; then
   cmake --install "$build" --prefix "$out/prefix" >"$out/install.log" 2>&1 || fail "cmake --install failed"
 
   prefix=$out/prefix
-  for f in bin/remote-riddles share/remote-riddles/Templates share/remote-riddles/Config/Level.json \
+  for f in games/remote-riddles share/remote-riddles/Templates share/remote-riddles/Config/Level.json \
            share/remote-riddles/Config/TQADSCfg.bytes share/remote-riddles/Sprites share/remote-riddles/Audio \
-           share/applications/remote-riddles.desktop share/icons/hicolor/256x256/apps/remote-riddles.png; do
+           share/applications/remote-riddles.desktop share/icons/hicolor/256x256/apps/remote-riddles.png \
+           share/icons/hicolor/16x16/apps/remote-riddles.png share/icons/hicolor/scalable/apps/remote-riddles.svg \
+           share/man/man6/remote-riddles.6.gz share/doc/remote-riddles/copyright; do
     [ -e "$prefix/$f" ] || fail "$f was not installed"
   done
   for f in share/remote-riddles/art share/remote-riddles/audio; do
@@ -50,7 +52,7 @@ if [ -f "$build/asset-roots.txt" ]; then mount --bind /dev/null "$build/asset-ro
 
 unset RR_ASSET_DIR
 prefix=$out/prefix
-game=$prefix/bin/remote-riddles
+game=$prefix/games/remote-riddles
 mkdir -p "$out/data" "$out/shots"
 "$game" --headless --lang en --data-dir "$out/data" --screenshot-dir "$out/shots" \
   --script "$src/tests/scripts/menu-walkthrough.txt" >"$out/walkthrough.log" 2>&1 ||

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -51,6 +52,15 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
     return;
   }
   SDL_SetWindowMinimumSize(m_window, 320, 180);
+  if (!options.iconPng.empty()) {
+    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(options.iconPng.data(), static_cast<int>(options.iconPng.size())), 1);
+    if (icon) {
+      SDL_SetWindowIcon(m_window, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      Log::Warning(std::string("the window icon could not be read: ") + IMG_GetError());
+    }
+  }
 
   SdlRenderer::Kind kind = options.renderer;
   if (kind == SdlRenderer::Kind::Software) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     // turns out to be a CPU rasteriser (no GPU on this machine).
     bool softwareWithoutGpu = false;
     bool hidden = false;  // tests that only feed events
+    // The window's icon as PNG bytes (not owned; read once at start); empty: the system's.
+    std::span<const unsigned char> iconPng;
   };
   static constexpr const char* kTitle = "Remote Riddles";
 
