@@ -13,6 +13,8 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Runtime.h"
+#include "game/menu/MainFrame.h"
+#include "game/shell/FrameManager.h"
 
 namespace {
 
@@ -24,7 +26,12 @@ struct Page {
 Page* g_page = nullptr;
 
 void Frame(void*) {
-  if (!g_page->host->StepFrame()) emscripten_cancel_main_loop();
+  if (g_page->host->StepFrame()) return;
+  // A page has nothing to quit to: stopping the loop would leave the last frame frozen on
+  // screen. Quitting goes back to the title screen instead, the game still running.
+  if (!g_page->runtime->quitRequested) return;
+  g_page->runtime->quitRequested = false;
+  if (FrameManager* fm = FrameManager::Instance()) fm->OpenFrame<::MainFrame>(false);
 }
 
 char* Answer(const nlohmann::json& j) {

@@ -1,12 +1,8 @@
-# The browser build (scripts/web.sh configures it with emcmake): the game as an HTML page, its
-# wasm module and one packed file of assets and fonts, staged by web.sh in RR_WEB_STAGE.
-#   RR_WEB_STAGE/share/remote-riddles   assets, mounted where an installed copy keeps them, so the
-#                                       executable (at /) finds them as it would at /usr/bin
-#   RR_WEB_STAGE/fonts                  font subsets, mounted at Debian's font locations
-set(RR_WEB_STAGE "" CACHE PATH "Folder with the staged assets and fonts (made by scripts/web.sh)")
-if(NOT RR_WEB_STAGE)
-  message(FATAL_ERROR "RR_WEB_STAGE is not set: build the web version with scripts/web.sh")
-endif()
+# The browser build (scripts/web.sh configures it with emcmake): the game as an HTML page and its
+# wasm module. The assets and fonts, staged by web.sh, are not linked in: web.sh
+# packs them (web/pack_assets.py) into packages the page fetches by need and writes into the
+# file system, the assets where an installed copy keeps them (/share/remote-riddles, so the
+# executable at / finds them as it would at /usr/games) and the fonts at Debian's font locations.
 
 # The libraries are static only; their packages name the targets "…-static".
 foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
@@ -42,9 +38,7 @@ target_link_options(remote-riddles PRIVATE
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=rr_web_sdl_support
   -lidbfs.js
-  "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
-  "SHELL:--preload-file ${RR_WEB_STAGE}/share@/share"
-  "SHELL:--preload-file ${RR_WEB_STAGE}/fonts@/usr/share/fonts")
+  "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html")
 set_target_properties(remote-riddles PROPERTIES SUFFIX ".html" OUTPUT_NAME "index")
 set_property(TARGET remote-riddles APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/library.js ${RR_WEB_STAGE}/stamp)
+  ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/library.js)

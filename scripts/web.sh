@@ -186,7 +186,7 @@ stage_assets() {
 build_game() {
   say "building the game with emscripten"
   emcmake cmake -S "$root" -B "$root/build/web-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF -DRR_BUILD_TOOLS=OFF -DRR_WEB_STAGE="$stage" \
+    -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF -DRR_BUILD_TOOLS=OFF \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" >"$deps/build-game.log" 2>&1 ||
     { tail -30 "$deps/build-game.log"; exit 1; }

@@ -47,6 +47,7 @@ struct ApplicationState {
   int screenWidth = 0;
   int screenHeight = 0;
   bool multiTouchEnabled = true;
+  std::function<bool(int)> levelAssetsCheck;
   Application::UrlOpener opener;
   std::string dataDirOverride;
   std::string dataDir;  // resolved and created; empty until first read
@@ -246,6 +247,20 @@ void Application::setSystemLanguage(SystemLanguage lang) { State().language = la
 
 RuntimePlatform Application::platform() { return State().platform; }
 void Application::setPlatform(RuntimePlatform p) { State().platform = p; }
+
+bool Application::levelAssetsReady(int level, bool opening) {
+  if (const auto& check = State().levelAssetsCheck) return check(level);
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return Module['rrLevelReady'] ? (Module['rrLevelReady']($0, !!$1) ? 1 : 0) : 1; }, level,
+                    opening ? 1 : 0) != 0;
+#else
+  (void)level;
+  (void)opening;
+  return true;
+#endif
+}
+
+void Application::setLevelAssetsCheck(std::function<bool(int)> check) { State().levelAssetsCheck = std::move(check); }
 bool Application::isMobilePlatform() {
   auto p = platform();
   return p == RuntimePlatform::Android || p == RuntimePlatform::IPhone;

@@ -78,6 +78,14 @@ public:
   static void setPlatform(RuntimePlatform p);  // tests of platform-specific game paths
   static bool isMobilePlatform();
 
+  // Whether the pictures of level `level` are on hand. In a browser the page fetches them in
+  // packages while the game runs: a level whose package has not arrived yet is asked for ahead of
+  // the others and reads as not ready; `opening` (the player is waiting for it) makes the page
+  // show the wait. Elsewhere always ready.
+  static bool levelAssetsReady(int level, bool opening);
+  // Tests of the waiting paths; an empty check restores the platform's own.
+  static void setLevelAssetsCheck(std::function<bool(int)> check);
+
   // Screen (window drawable) size in pixels, set by the window backend.
   static int screenWidth();
   static int screenHeight();

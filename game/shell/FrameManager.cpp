@@ -63,7 +63,40 @@ void FrameManager::Init() {
   scaler->Refresh();
 }
 
+namespace {
+// Level N's frame is named frameLv + N; 0 for any other name.
+int LevelOfFrame(const std::string& frameName) {
+  const std::string& prefix = UtilPath::frameLv;
+  if (frameName.size() <= prefix.size() || frameName.compare(0, prefix.size(), prefix) != 0) return 0;
+  int level = 0;
+  for (size_t i = prefix.size(); i < frameName.size(); ++i) {
+    if (frameName[i] < '0' || frameName[i] > '9' || level > 1000) return 0;
+    level = level * 10 + (frameName[i] - '0');
+  }
+  return level;
+}
+
+// Opens the level once its pictures are in, unless something else was opened meanwhile.
+engine::Routine OpenWhenReady(const uint64_t* latest, uint64_t mine, std::string framePath, int level,
+                              CallBack<> finishCallback) {
+  for (;;) {
+    co_await engine::NextFrame{};
+    if (*latest != mine) co_return;
+    if (engine::Application::levelAssetsReady(level, true)) break;
+  }
+  if (FrameManager* fm = FrameManager::Instance()) fm->OpenFrame(framePath, true, finishCallback);
+}
+}  // namespace
+
 Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback) {
+  const uint64_t request = ++m_openRequest;
+  if (const int level = isLevel ? LevelOfFrame(framePath) : 0; level > 0 && !engine::Application::levelAssetsReady(level, true)) {
+    // Opened before its pictures arrived (in a browser, still being fetched): the page shows
+    // the wait, and the level opens on the first frame they are in. Opening without them would
+    // show a scene of missing pictures that never fills in.
+    StartCoroutine(OpenWhenReady(&m_openRequest, request, framePath, level, finishCallback));
+    return nullptr;
+  }
   Frame* frame = CreateFrame(framePath, isLevel);
   if (!frame) return nullptr;
   // The new frame exists before the old one goes; the old one stays reachable until the end of
@@ -126,6 +159,9 @@ engine::SceneObject* FrameManager::PlaceAhead(const std::string& templatePath) {
 }
 
 void FrameManager::PrefetchLevel(int level) {
+  // Reading ahead a level whose pictures are still on their way would store them as missing; the
+  // question also moves its package up the page's queue.
+  if (!engine::Application::levelAssetsReady(level, false)) return;
   std::vector<std::string> templates{"Frames/Levels/" + UtilPath::frameLv + std::to_string(level), "Frames/MenuFrame"};
   if (GuideNode::OpensWithLevel(level)) templates.emplace_back("nodes/GuideNode");
   engine::AssetDatabase& db = engine::AssetDatabase::Current();

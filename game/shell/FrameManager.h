@@ -82,4 +82,6 @@ private:
   // The level template built ahead for the last read-ahead, and which read-ahead is current.
   std::string m_builtAhead;
   uint64_t m_readAhead = 0;
+  // The latest OpenFrame call; a level waiting for its pictures opens only if it is still that.
+  uint64_t m_openRequest = 0;
 };

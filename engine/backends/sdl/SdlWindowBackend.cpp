@@ -45,6 +45,11 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   }
   m_videoInit = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+#ifdef __EMSCRIPTEN__
+  // The canvas gets the screen's own pixels (CSS size times the device pixel ratio), so a phone's
+  // picture is as sharp as its screen; input is mapped from window to drawable pixels below.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                               flags);
   if (!m_window) {

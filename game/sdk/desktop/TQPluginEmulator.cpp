@@ -208,8 +208,14 @@ void TQPluginEmulator::ExiteGame() {
   const SdkHost& host = SdkHost::SP();
   EmulatedDialog d;
   d.title = host.Text("ui_quit_title", "Remote Riddles");
-  d.msg = host.Text("ui_quit_msg", "Quit the game?");
-  d.ok = host.Text("ui_quit_ok", "Quit");
+  // A page cannot close itself: there, the same answer goes back to the title screen.
+  if (engine::Application::platform() == engine::RuntimePlatform::Web) {
+    d.msg = host.Text("ui_quit_web_msg", "Leave for the title screen?");
+    d.ok = host.Text("ui_quit_web_ok", "Title screen");
+  } else {
+    d.msg = host.Text("ui_quit_msg", "Quit the game?");
+    d.ok = host.Text("ui_quit_ok", "Quit");
+  }
   d.close = host.Text("ui_quit_cancel", "Cancel");
   d.answer = [](bool yes) {
     if (yes) engine::Application::Quit();

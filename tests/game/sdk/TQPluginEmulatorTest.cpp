@@ -330,6 +330,19 @@ TEST_F(EmulatorTest, BackKeyAsksBeforeQuittingAndAgainCancels) {
   EXPECT_TRUE(rt.quitRequested);
 }
 
+// A page cannot close itself (the browser's loop goes back to the title screen on a quit): the
+// question says where the answer leads, and the answer is the same quit request.
+TEST_F(EmulatorTest, InTheBrowserTheBackKeyOffersTheTitleScreen) {
+  engine::Application::setPlatform(engine::RuntimePlatform::Web);
+  TQPluginSDKMgr::ExiteGame();
+  Frame();
+  ASSERT_TRUE(Shown("Dialog"));
+  EXPECT_EQ(Overlay("Dialog/Panel/Message")->GetComponent<engine::Text>()->text, "Leave for the title screen?");
+  EXPECT_EQ(Overlay("Dialog/Panel/DialogOK/Label")->GetComponent<engine::Text>()->text, "Title screen");
+  Press("Dialog/Panel/DialogOK");
+  EXPECT_TRUE(rt.quitRequested);
+}
+
 // Ads are sized in dp times a density taken from the screen, never from the game's canvas.
 TEST(EmulatedAdSize, StandardSizesTimesTheScreensDensity) {
   struct Case {

@@ -142,5 +142,44 @@ TEST(LevelFrameName, NumberComesFromTheObjectName) {
   for (const auto& [name, level] : cases) EXPECT_EQ(LevelFrame::LevelFromName(name), level) << name;
 }
 
+// A level opened before its pictures are on hand (a browser still fetching its package) waits on
+// the frame on show and opens on the first frame they are in; a later choice wins over it, and
+// no level is read ahead while its pictures are missing (they would be stored as missing).
+TEST_F(FrameManagerTest, ALevelWhosePicturesAreNotInYetOpensOnceTheyArrive) {
+  bool arrived = false;
+  std::vector<int> asked;
+  engine::Application::setLevelAssetsCheck([&](int level) {
+    asked.push_back(level);
+    return level < 4 || arrived;
+  });
+  engine::Ref<Frame> main = fm->MainFrame();
+  EXPECT_EQ(fm->OpenFrame("Lv_7", true), nullptr);
+  w.Frames(3);
+  EXPECT_EQ(fm->MainFrame(), main.get()) << "the grid stays while the level waits";
+  EXPECT_EQ(fm->CurrentFrame(), nullptr);
+  arrived = true;
+  w.Frames(1);
+  ASSERT_NE(fm->CurrentFrame(), nullptr);
+  EXPECT_EQ(fm->CurrentFrame()->gameObject()->name(), "Lv_7");
+  EXPECT_EQ(GameController::Instance()->CurLevel(), 7);
+
+  // Waiting for level 9, then back to the grid: level 9 never opens over it.
+  arrived = false;
+  EXPECT_EQ(fm->OpenFrame("Lv_9", true), nullptr);
+  ASSERT_NE(fm->OpenFrame<MainFrame>(false), nullptr);
+  arrived = true;
+  w.Frames(3);
+  EXPECT_NE(fm->MainFrame(), nullptr);
+  EXPECT_EQ(fm->CurrentFrame(), nullptr);
+
+  // Frames that are not levels, and levels already in, open at once.
+  arrived = false;
+  asked.clear();
+  FrameManager::PrefetchLevel(12);
+  EXPECT_EQ(asked, std::vector<int>{12});
+  EXPECT_NE(fm->OpenFrame("Lv_2", true), nullptr);
+  engine::Application::setLevelAssetsCheck({});
+}
+
 }  // namespace
 }  // namespace shelltest
