@@ -25,7 +25,7 @@ struct Page {
 };
 Page* g_page = nullptr;
 
-void Frame(void*) {
+void StepPageFrame(void*) {
   if (g_page->host->StepFrame()) return;
   // A page has nothing to quit to: stopping the loop would leave the last frame frozen on
   // screen. Quitting goes back to the title screen instead, the game still running.
@@ -47,7 +47,7 @@ void RunInBrowser(std::unique_ptr<engine::Runtime> runtime, std::unique_ptr<engi
   g_page = new Page{std::move(runtime), std::move(host), nullptr};
   g_page->runner = std::make_unique<engine::ScriptRunner>(*g_page->host);
   // 0: at the browser's animation-frame rate; false: return now instead of unwinding the caller.
-  emscripten_set_main_loop_arg(&Frame, nullptr, 0, false);
+  emscripten_set_main_loop_arg(&StepPageFrame, nullptr, 0, false);
 }
 
 // What the page (and its browser test) may ask between two frames, one line in the script

@@ -24,7 +24,7 @@ if [ "$what" = serve ]; then
 fi
 
 # --- packages ----------------------------------------------------------------------------------
-PACKAGES=(emscripten dpkg-dev python3-fonttools sox chromium)
+PACKAGES=(emscripten dpkg-dev python3-fonttools sox chromium librsvg2-bin)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -188,22 +188,13 @@ build_game() {
   emcmake cmake -S "$root" -B "$root/build/web-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF -DRR_BUILD_TOOLS=OFF \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" >"$deps/build-game.log" 2>&1 ||
+    -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/build/web-cmake/page" >"$deps/build-game.log" 2>&1 ||
     { tail -30 "$deps/build-game.log"; exit 1; }
   cmake --build "$root/build/web-cmake" -j "$jobs" >>"$deps/build-game.log" 2>&1 ||
     { grep -E "error|FAILED" "$deps/build-game.log" | head -30; exit 1; }
-  # Compressed copies beside the files, for servers that send them (web/serve.py does).
-  local f
-  for f in "$out"/index.{html,js,wasm,data,worker.js}; do
-    [ -f "$f" ] && gzip -9 -k -f "$f"
-  done
-  local raw=0 packed=0
-  for f in "$out"/index.{html,js,wasm,data,worker.js}; do
-    [ -f "$f" ] || continue
-    raw=$((raw + $(stat -c %s "$f")))
-    packed=$((packed + $(stat -c %s "$f.gz")))
-  done
-  say "built $out: $((raw / 1024)) KiB, $((packed / 1024)) KiB compressed; serve it with: scripts/web.sh serve"
+  # Hashed names, the asset packages, icons, manifest, service worker and gzip copies.
+  /usr/bin/python3 web/finish_page.py "$root/build/web-cmake/page" "$out" "$stage" "$root"
+  say "built $out; serve it with: scripts/web.sh serve (or any static host: see the README)"
 }
 
 # The browser test belongs to the desktop test tree (tests/web.cmake), which only needs to be

@@ -11,8 +11,9 @@ A package is one slice of three ways of cutting the files:
     levels) or a range of levels ("lv4-10", …), whose pictures are only needed when one of them
     opens, and "extra" (the widget demo's pictures);
   - the language a picture or voice is drawn or spoken in: NAME@en.png, NAME@jp.png (and @ko, @tw
-    where they exist); without a mark, every language;
-  - the density: NAME@2x.png, NAME@3x.png; without a mark, 1x.
+    where they exist), the title's name pictures by their names; without a mark, every language;
+  - the density: NAME@2x.png, NAME@3x.png, and NAME.png (1x) where such copies exist; every
+    other file ("any") serves every screen.
 The page fetches, before the title, the core packages of the player's language and density only,
 then the level ranges in order while the player plays, and never the other languages' copies.
 Names carry the content's hash: a package that did not change keeps its name, so a browser that
@@ -24,17 +25,23 @@ import os
 import re
 import sys
 
-# Levels whose pictures come with the title: a new player opens level 1 first, and the grid's
-# read-ahead starts on the next ones.
-CORE_LEVELS = 3
-RANGES = [(4, 10), (11, 20), (21, 30)]
+# Levels whose pictures come with the title: a new player can open level 1 only; the next range
+# is fetched first once the title is up.
+CORE_LEVELS = 1
+RANGES = [(2, 10), (11, 20), (21, 30)]
 LANG_MARK = re.compile(r"@(en|jp|ko|tw)(?=[@.])")
 DENSITY_MARK = re.compile(r"@([23])x(?=\.)")
 LEVEL_PATHS = [
     re.compile(r"^Sprites/Lv_(\d+)/"),
     re.compile(r"^Sprites/Hint/lv(\d+)_"),
+    re.compile(r"^Sprites/Level/(\d+)[@.]"),  # the grid's preview of a level
+    re.compile(r"^Sprites/Over/sw(\d+)_"),  # a level's result pictures
 ]
 EXTRA_PATHS = re.compile(r"^Sprites/(Demo|Samples)/")
+# The title's name pictures, one per language of the title screen (MainFrame::TitleCode): Korean
+# players get the English game, Chinese ones either Chinese picture.
+TITLE_PICTURE = re.compile(r"^Sprites/Langs/(ch1?|jp|en|ko)_mz[@.]")
+TITLE_LANG = {"ch": "ch", "ch1": "ch", "jp": "jp", "en": "en", "ko": "en"}
 
 
 def group_of(rel):
@@ -53,11 +60,21 @@ def group_of(rel):
     return "core"
 
 
-def package_key(rel):
+def package_key(rel, denser):
+    """DENSER: the paths (below the root, marks taken out) that have a @2x or @3x copy."""
     name = os.path.basename(rel)
     lang = LANG_MARK.search(name)
+    lang = lang.group(1) if lang else "all"
+    title = TITLE_PICTURE.match(rel)
+    if title:
+        lang = TITLE_LANG[title.group(1)]
     density = DENSITY_MARK.search(name)
-    return (group_of(rel), lang.group(1) if lang else "all", f"{density.group(1)}x" if density else "1x")
+    if density:
+        kind = f"{density.group(1)}x"
+    else:
+        # Only a picture that comes denser too is a 1x one; everything else serves every screen.
+        kind = "1x" if DENSITY_MARK.sub("", rel) in denser else "any"
+    return (group_of(rel), lang, kind)
 
 
 def walk(root, mount):
@@ -69,14 +86,16 @@ def walk(root, mount):
             yield full, rel, f"{mount}/{rel}"
 
 
-def main():
-    stage, out = sys.argv[1], sys.argv[2]
+def pack(stage, out):
+    """Writes the packages and their list into OUT; returns the list's file name."""
     os.makedirs(out, exist_ok=True)
     packages = {}
-    for full, rel, dest in walk(os.path.join(stage, "share", "remote-riddles"), "/share/remote-riddles"):
-        packages.setdefault(package_key(rel), []).append((full, dest))
+    assets = list(walk(os.path.join(stage, "share", "remote-riddles"), "/share/remote-riddles"))
+    denser = {DENSITY_MARK.sub("", rel) for _, rel, _ in assets if DENSITY_MARK.search(os.path.basename(rel))}
+    for full, rel, dest in assets:
+        packages.setdefault(package_key(rel, denser), []).append((full, dest))
     for full, _, dest in walk(os.path.join(stage, "fonts"), "/usr/share/fonts"):
-        packages.setdefault(("core", "all", "1x"), []).append((full, dest))
+        packages.setdefault(("core", "all", "any"), []).append((full, dest))
 
     order = ["core"] + [f"lv{lo}-{hi}" for lo, hi in RANGES] + ["extra"]
     listed = []
@@ -108,7 +127,11 @@ def main():
         f.write(text)
     for entry in listed:
         print(f"pack: {entry['name']}: {len(entry['files'])} files, {entry['size'] // 1024} KiB", file=sys.stderr)
-    print(list_name)
+    return list_name
+
+
+def main():
+    print(pack(sys.argv[1], sys.argv[2]))
 
 
 if __name__ == "__main__":

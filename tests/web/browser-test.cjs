@@ -1,7 +1,14 @@
 // The web build in a real browser: serves build/web/, opens it in headless Chromium (driven over
-// its DevTools protocol with puppeteer-core), plays the menu walkthrough and level 1 through real
-// mouse and touch events, reloads the page and checks that the progress survived in the browser's
-// storage, and that sound starts with the first tap.
+// its DevTools protocol with puppeteer-core), and plays it as a player would:
+//   - a first visit in English at 10 Mbit/s: the loading screen, the bytes the server sent before
+//     the title (at most 6 MB), and a reload (at most 200 kB);
+//   - the menu walkthrough and level 1 through real mouse and touch events; sound starts with the
+//     first tap; progress survives a reload; the back key's question leads to the title screen;
+//   - a phone-sized viewport at a device pixel ratio of 3: drawn at the screen's pixels, upright
+//     it asks for a turn, turned it plays on where it was;
+//   - a plain static server (no isolation headers): the page runs after its service worker
+//     reloads it once; where no service worker may run, it says what the host must send;
+//   - offline after a first visit: the server stopped, the page still starts.
 //   node browser-test.cjs WEB_DIR NODE_MODULES SOURCE_DIR OUTPUT_DIR
 // Exit 77 (skipped) when Chromium, the web build or puppeteer-core is missing.
 'use strict';
@@ -165,38 +172,87 @@ class Player {
 }
 
 // --- the run -----------------------------------------------------------------------------------
-async function serve() {
-  const server = spawn('/usr/bin/python3', [path.join(srcDir, 'web/serve.py'), webDir, '0'],
+const MB = 1000 * 1000;
+const FIRST_VISIT_LIMIT = 6 * MB;
+const RELOAD_LIMIT = 200 * 1000;
+
+// The game's own server, counting the bytes of the answers it sends.
+async function serve(extra) {
+  const server = spawn('/usr/bin/python3', [path.join(srcDir, 'web/serve.py'), webDir, '0', '--log', ...(extra || [])],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
+  const state = { server, sent: 0, log: [] };
+  state.url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (d) => {
       text += d;
-      const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) resolve(m[1]);
+      let nl;
+      while ((nl = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, nl);
+        text = text.slice(nl + 1);
+        const m = /serving (http:\/\/\S+)/.exec(line);
+        if (m) resolve(m[1]);
+        const s = /^sent (\d+) (\d+) (\S+)/.exec(line);
+        if (s) {
+          state.sent += Number(s[2]);
+          state.log.push(line);
+        }
+      }
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
+  return state;
+}
+
+// Any static host: Python's own file server, which sends no isolation headers.
+async function servePlain() {
+  const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', webDir],
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    const take = (d) => {
+      text += d;
+      const m = /port (\d+)/.exec(text);
+      if (m) resolve(`http://127.0.0.1:${m[1]}/`);
+    };
+    server.stdout.on('data', take);
+    server.stderr.on('data', () => {});
+    server.on('exit', (code) => reject(new Error(`the plain server stopped (${code})`)));
+  });
   return { server, url };
 }
+
+async function until(page, fn, arg, what, seconds) {
+  try {
+    await page.waitForFunction(fn, { timeout: (seconds || 60) * 1000, polling: 100 }, arg);
+  } catch (e) {
+    const shown = await page.evaluate(() => Array.from(document.querySelectorAll('.screen.shown'))
+      .map((el) => `${el.id}: ${el.textContent.trim().slice(0, 200)}`).join('; ')).catch(() => '');
+    throw new Error(`${what}: not within ${seconds || 60} s${shown ? ` (on show: ${shown})` : ''}`);
+  }
+}
+const titleUp = () => window.Module && Module.calledRun && Module.query('expect frame MainFrame').ok;
 
 async function main() {
   fs.rmSync(outDir, { recursive: true, force: true });
   const shots = path.join(outDir, 'shots');
   fs.mkdirSync(shots, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
-  const { server, url } = await serve();
+  let game = await serve();
+  const plain = await servePlain();
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--window-size=1136,640', '--mute-audio'];
+                '--window-size=1136,640', '--mute-audio',
+                // A host name that is not this machine's own: no secure context, so no service worker.
+                '--host-resolver-rules=MAP rr-insecure.test 127.0.0.1'];
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, ignoreDefaultArgs: true, args,
                                            defaultViewport: { width: 1136, height: 640, hasTouch: true } });
   const problems = [];
-  // Each fresh context is a first visit: storage of its own, nothing saved yet.
-  const firstVisit = async () => {
+  // Each fresh context is a first visit: storage and caches of its own, nothing saved yet.
+  const firstVisit = async (viewport) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    if (viewport) await page.setViewport(viewport);
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console: ${m.text()}`);
@@ -204,21 +260,49 @@ async function main() {
     });
     return page;
   };
-  const open = async (page) => {
-    await page.goto(`${url}?lang=en`, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.Module && Module.calledRun && Module.query('expect frame MainFrame').ok,
-                               { timeout: 60000, polling: 100 });
+  const open = async (page, base) => {
+    await page.goto(`${base || game.url}?lang=en`, { waitUntil: 'load' });
+    await until(page, titleUp, null, 'the title screen');
   };
   try {
+    // A first visit at 10 Mbit/s: the loading screen shows its progress, then the title; what
+    // came before the title is counted at the server.
     let page = await firstVisit();
-    await open(page);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+    game.sent = 0;
+    await page.goto(`${game.url}?lang=en`, { waitUntil: 'domcontentloaded' });
+    await until(page, () => /\d+ %/.test(document.getElementById('loading-note').textContent) &&
+                            parseInt(document.getElementById('loading-fill').style.width, 10) >= 20,
+                null, 'the loading screen with its progress bar', 60);
+    await page.screenshot({ path: path.join(shots, 'web-loading.png') });
+    await until(page, titleUp, null, 'the title screen after the first visit', 120);
+    const firstBytes = game.sent;
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    if (firstBytes > FIRST_VISIT_LIMIT)
+      throw new Error(`the first visit fetched ${firstBytes} bytes before the title (at most ${FIRST_VISIT_LIMIT})\n${game.log.join('\n')}`);
     let player = new Player(page, shots);
     const isolated = await page.evaluate(() => crossOriginIsolated);
     if (!isolated) throw new Error('the page is not cross-origin isolated (the server must send COOP/COEP)');
+    const ratioOk = await page.evaluate(() => document.getElementById('canvas').width === Math.round(innerWidth * devicePixelRatio));
+    if (!ratioOk) throw new Error('the canvas is not drawn at the device pixel ratio');
+
+    // Everything of this language arrives while the player plays; then a reload asks the server
+    // about the page only.
+    await until(page, () => Module.rrPackages().every((p) => p.state === 'in'), null, 'the remaining packages', 120);
+    game.sent = 0;
+    game.log = [];
+    await open(page);
+    const reloadBytes = game.sent;
+    if (reloadBytes > RELOAD_LIMIT)
+      throw new Error(`a reload fetched ${reloadBytes} bytes (at most ${RELOAD_LIMIT})\n${game.log.join('\n')}`);
 
     // A page opened over DevTools already counts as touched by the user (navigator.userActivation),
     // so the browser would let sound start by itself; put the sound back in the state a player's
     // browser starts it in, and the first tap must start it.
+    player = new Player(page, shots);
     const soundBefore = await page.evaluate(async () => {
       const ctx = Module.SDL2 && Module.SDL2.audioContext;
       if (!ctx) return 'no audio context';
@@ -230,6 +314,12 @@ async function main() {
     const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     if (soundBefore !== 'suspended' || soundAfter !== 'running')
       throw new Error(`sound: '${soundBefore}' before the first tap and '${soundAfter}' after (want suspended, running)`);
+
+    // Offline after that first visit: the server gone, the page starts from what its worker kept.
+    game.server.kill();
+    await open(page);
+    await player.screenshot('web-offline-title.png');
+    game = await serve();
 
     // Level 1 on a first visit, solved; the game writes its saves, the page stores them.
     page = await firstVisit();
@@ -243,11 +333,65 @@ async function main() {
     await open(page);
     await player.await(['frame', 'MainFrame'], 5);
     await player.run(path.join(srcDir, 'tests/web/after-reload.txt'));
+    // The back key's question in a page leads to the title screen, and the game goes on there.
+    await page.keyboard.press('Escape');
+    await player.await(['active', 'DialogOK'], 5);
+    await player.screenshot('web-quit-question.png');
+    await player.tap('DialogOK');
+    await player.await(['frame', 'MainFrame'], 5);
+    await player.tap('startBtn');
+    await player.await(['active', 'selectPanel'], 5);
+
+    // A phone held upright, then turned: drawn at its pixels, asked to turn, playing on.
+    page = await firstVisit({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(`${game.url}?lang=en`, { waitUntil: 'load' });
+    await until(page, () => document.getElementById('turn').classList.contains('shown'), null, 'the turn screen upright');
+    await page.screenshot({ path: path.join(shots, 'web-phone-upright.png') });
+    await until(page, () => window.Module && Module.calledRun, null, 'the game under the turn screen');
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await until(page, titleUp, null, 'the title screen after the turn');
+    player = new Player(page, shots);
+    await player.frames(2);
+    const phone = await page.evaluate(() => ({ turn: document.getElementById('turn').classList.contains('shown'),
+                                               w: document.getElementById('canvas').width, want: innerWidth * devicePixelRatio }));
+    if (phone.turn) throw new Error('the turn screen stayed after the turn');
+    if (Math.abs(phone.w - phone.want) > 1) throw new Error(`the canvas is ${phone.w} pixels wide on a screen of ${phone.want}`);
+    await player.tap('startBtn');
+    await player.await(['active', 'selectPanel'], 5);
+    // Upright again and back: still where the player was.
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await until(page, () => document.getElementById('turn').classList.contains('shown'), null, 'the turn screen again');
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await until(page, () => !document.getElementById('turn').classList.contains('shown'), null, 'the turn screen gone');
+    await player.await(['active', 'selectPanel'], 5);
+    await player.screenshot('web-phone-grid.png');
+
+    // A plain static host: the page reloads itself once through its service worker, then runs.
+    page = await firstVisit();
+    await page.goto(`${plain.url}?lang=en`, { waitUntil: 'load' });
+    await until(page, titleUp, null, 'the title screen from a plain static server', 120);
+    if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the plain host\'s page runs without isolation');
+    const fsShown = await page.evaluate(() => document.getElementById('fullscreen').classList.contains('shown'));
+    if (!fsShown) throw new Error('no full-screen button over the title screen');
+    await page.screenshot({ path: path.join(shots, 'web-plain-host.png') });
+    // Where no service worker may run (not a secure context), the page says what the host must send.
+    page = await firstVisit();
+    const port = new URL(plain.url).port;
+    await page.goto(`http://rr-insecure.test:${port}/?lang=jp`, { waitUntil: 'load' });
+    await until(page, () => document.getElementById('problem').classList.contains('shown') &&
+                            /Cross-Origin-Embedder-Policy/.test(document.getElementById('problem').textContent) &&
+                            /ヘッダー/.test(document.getElementById('problem').textContent),
+                null, 'the message for a host without isolation, in Japanese', 30);
+    await page.screenshot({ path: path.join(shots, 'web-host-message.png') });
+
     if (problems.length) throw new Error(problems.join('\n'));
-    console.log('web test: menu walkthrough and level 1 played in Chromium; progress kept across a reload');
+    console.log(`web test: ${firstBytes} bytes before the title, ${reloadBytes} on a reload; menu walkthrough and ` +
+                'level 1 played; progress kept across a reload; offline start; quit to the title; phone turned; ' +
+                'plain host served');
   } finally {
     await browser.close();
-    server.kill();
+    game.server.kill();
+    plain.server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
