@@ -296,6 +296,7 @@ async function main() {
     game.log = [];
     await open(page);
     const reloadBytes = game.sent;
+    const reloadAnswers = game.log.slice();
     if (reloadBytes > RELOAD_LIMIT)
       throw new Error(`a reload fetched ${reloadBytes} bytes (at most ${RELOAD_LIMIT})\n${game.log.join('\n')}`);
 
@@ -385,7 +386,7 @@ async function main() {
     await page.screenshot({ path: path.join(shots, 'web-host-message.png') });
 
     if (problems.length) throw new Error(problems.join('\n'));
-    console.log(`web test: ${firstBytes} bytes before the title, ${reloadBytes} on a reload; menu walkthrough and ` +
+    console.log(`web test: ${firstBytes} bytes before the title, ${reloadBytes} on a reload (${reloadAnswers.join(', ')}); menu walkthrough and ` +
                 'level 1 played; progress kept across a reload; offline start; quit to the title; phone turned; ' +
                 'plain host served');
   } finally {
