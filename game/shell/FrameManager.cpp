@@ -90,7 +90,8 @@ engine::Routine OpenWhenReady(const uint64_t* latest, uint64_t mine, std::string
 
 Frame* FrameManager::OpenFrame(const std::string& framePath, bool isLevel, const CallBack<>& finishCallback) {
   const uint64_t request = ++m_openRequest;
-  if (const int level = isLevel ? LevelOfFrame(framePath) : 0; level > 0 && !engine::Application::levelAssetsReady(level, true)) {
+  if (const int level = isLevel ? LevelOfFrame(framePath) : 0;
+      level > 0 && !engine::Application::levelAssetsReady(level, true)) {
     // Opened before its pictures arrived (in a browser, still being fetched): the page shows
     // the wait, and the level opens on the first frame they are in. Opening without them would
     // show a scene of missing pictures that never fills in.

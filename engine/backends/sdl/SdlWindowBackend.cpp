@@ -58,7 +58,8 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   }
   SDL_SetWindowMinimumSize(m_window, 320, 180);
   if (!options.iconPng.empty()) {
-    SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(options.iconPng.data(), static_cast<int>(options.iconPng.size())), 1);
+    SDL_Surface* icon =
+        IMG_Load_RW(SDL_RWFromConstMem(options.iconPng.data(), static_cast<int>(options.iconPng.size())), 1);
     if (icon) {
       SDL_SetWindowIcon(m_window, icon);
       SDL_FreeSurface(icon);
