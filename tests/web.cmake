@@ -9,3 +9,9 @@ if(RR_NODE)
                    ${CMAKE_BINARY_DIR}/test-output/web)
   set_tests_properties(web.browser PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
+# Which package each asset of the web build lands in, and that the packages hold what their list
+# says (tests/web/pack_assets_test.py): cheap, so in the normal suite.
+find_program(RR_PYTHON3 NAMES python3)
+if(RR_PYTHON3)
+  add_test(NAME web.pack_assets COMMAND ${RR_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/web/pack_assets_test.py ${PROJECT_SOURCE_DIR})
+endif()

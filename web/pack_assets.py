@@ -92,8 +92,14 @@ def pack(stage, out):
     packages = {}
     assets = list(walk(os.path.join(stage, "share", "remote-riddles"), "/share/remote-riddles"))
     denser = {DENSITY_MARK.sub("", rel) for _, rel, _ in assets if DENSITY_MARK.search(os.path.basename(rel))}
+    densest = {DENSITY_MARK.sub("", rel) for _, rel, _ in assets if "@3x." in os.path.basename(rel)}
     for full, rel, dest in assets:
-        packages.setdefault(package_key(rel, denser), []).append((full, dest))
+        key = package_key(rel, denser)
+        packages.setdefault(key, []).append((full, dest))
+        # A picture too large to come at 3x: a 3x screen gets its 2x copy (the game takes the
+        # densest copy at or below the one it wants).
+        if key[2] == "2x" and DENSITY_MARK.sub("", rel) not in densest:
+            packages.setdefault((key[0], key[1], "3x"), []).append((full, dest))
     for full, _, dest in walk(os.path.join(stage, "fonts"), "/usr/share/fonts"):
         packages.setdefault(("core", "all", "any"), []).append((full, dest))
 
