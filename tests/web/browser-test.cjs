@@ -4,6 +4,7 @@
 //     the title (at most 6 MB), and a reload (at most 200 kB);
 //   - the menu walkthrough and level 1 through real mouse and touch events; sound starts with the
 //     first tap; progress survives a reload; the back key's question leads to the title screen;
+//     level 2 opened while its package is held back at the server waits for it, then opens;
 //   - a phone-sized viewport at a device pixel ratio of 3: drawn at the screen's pixels, upright
 //     it asks for a turn, turned it plays on where it was;
 //   - a plain static server (no isolation headers): the page runs after its service worker
@@ -69,7 +70,16 @@ class Player {
     this.useTouch = false;  // taps alternate between mouse and touch
   }
   async query(line) {
-    return this.page.evaluate((l) => Module.query(l), line);
+    // A page whose main thread hangs answers nothing at all: say so instead of waiting for ever.
+    let timer;
+    const silent = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page did not answer '${line}' within 20 s`)), 20000);
+    });
+    try {
+      return await Promise.race([this.page.evaluate((l) => Module.query(l), line), silent]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
   async frames(n) {
     await this.page.evaluate((count) => new Promise((done) => {
@@ -248,9 +258,12 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: chromium, ignoreDefaultArgs: true, args,
                                            defaultViewport: { width: 1136, height: 640, hasTouch: true } });
   const problems = [];
-  // Each fresh context is a first visit: storage and caches of its own, nothing saved yet.
+  // Each fresh context is a first visit: storage and caches of its own, nothing saved yet. The
+  // previous one is done with by then; closing it keeps one game (and its threads) running.
+  let context = null;
   const firstVisit = async (viewport) => {
-    const context = await browser.createBrowserContext();
+    if (context) await context.close();
+    context = await browser.createBrowserContext();
     const page = await context.newPage();
     if (viewport) await page.setViewport(viewport);
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -273,13 +286,18 @@ async function main() {
     await cdp.send('Network.emulateNetworkConditions',
                    { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
     game.sent = 0;
+    game.log = [];
     await page.goto(`${game.url}?lang=en`, { waitUntil: 'domcontentloaded' });
     await until(page, () => /\d+ %/.test(document.getElementById('loading-note').textContent) &&
                             parseInt(document.getElementById('loading-fill').style.width, 10) >= 20,
                 null, 'the loading screen with its progress bar', 60);
     await page.screenshot({ path: path.join(shots, 'web-loading.png') });
     await until(page, titleUp, null, 'the title screen after the first visit', 120);
-    const firstBytes = game.sent;
+    // The server's lines arrive a moment after its answers; the level packages that follow the
+    // title by design are not counted.
+    await new Promise((done) => setTimeout(done, 1000));
+    const firstBytes = game.log.filter((line) => !/ \/pack-(lv|extra)/.test(line))
+      .reduce((sum, line) => sum + Number(line.split(' ')[2]), 0);
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     if (firstBytes > FIRST_VISIT_LIMIT)
       throw new Error(`the first visit fetched ${firstBytes} bytes before the title (at most ${FIRST_VISIT_LIMIT})\n${game.log.join('\n')}`);
@@ -343,6 +361,36 @@ async function main() {
     await player.tap('startBtn');
     await player.await(['active', 'selectPanel'], 5);
 
+    // A level opened before its package arrived: the page shows the wait, the grid stays, and the
+    // level opens once the package is in. (Past the service worker and the browser's cache, so
+    // that the package must come from the server, where it is held back.)
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    const held = [];
+    let holding = true;
+    const onRequest = (request) => {
+      if (holding && /pack-lv2-10-/.test(request.url())) held.push(request);
+      else request.continue();
+    };
+    page.on('request', onRequest);
+    await open(page);
+    await player.run(path.join(srcDir, 'tests/web/open-level2.txt'));
+    await until(page, () => document.getElementById('wait').classList.contains('shown') &&
+                            /level 2/.test(document.getElementById('wait-note').textContent),
+                null, 'the wait for level 2\'s pictures', 20);
+    await player.frames(10);
+    await player.await(['frame', 'MainFrame'], 1);
+    await page.screenshot({ path: path.join(shots, 'web-level-wait.png') });
+    if (!held.length) throw new Error('level 2\'s package was not asked for');
+    holding = false;
+    held.forEach((request) => request.continue());
+    await player.await(['frame', 'Lv_2'], 30);
+    if (await page.evaluate(() => document.getElementById('wait').classList.contains('shown')))
+      throw new Error('the wait stayed on show over level 2');
+    page.off('request', onRequest);
+    await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
+
     // A phone held upright, then turned: drawn at its pixels, asked to turn, playing on.
     page = await firstVisit({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.goto(`${game.url}?lang=en`, { waitUntil: 'load' });
@@ -387,7 +435,7 @@ async function main() {
 
     if (problems.length) throw new Error(problems.join('\n'));
     console.log(`web test: ${firstBytes} bytes before the title, ${reloadBytes} on a reload (${reloadAnswers.join(', ')}); menu walkthrough and ` +
-                'level 1 played; progress kept across a reload; offline start; quit to the title; phone turned; ' +
+                'level 1 played; progress kept across a reload; a level waiting for its package; offline start; quit to the title; phone turned; ' +
                 'plain host served');
   } finally {
     await browser.close();
