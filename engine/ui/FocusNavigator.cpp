@@ -94,35 +94,38 @@ Rect FocusNavigator::ScreenBox(const SceneObject* o) {
   return {p.x, p.y, 0, 0};
 }
 
+bool FocusNavigator::Reachable(SceneObject* o, bool zones) {
+  if (!o || !o->activeInHierarchy() || !o->rectTransform()) return false;
+  const Vector2 screen = ScreenPixelSize();
+  const Vector2 c = Centre(ScreenBox(o));
+  if (!(c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y)) return false;
+  auto topHit = [&]() -> SceneObject* {
+    // The raycaster measures from the bottom-left corner.
+    EventSystem::Get().RaycastAll({c.x, screen.y - c.y}, m_hits);
+    return m_hits.empty() ? nullptr : m_hits.front().gameObject.get();
+  };
+  if (HasEnabled<IPointerClickHandler>(o) || HasEnabled<IPointerDownHandler>(o)) {
+    SceneObject* top = topHit();
+    return top && (GetEventHandler<IPointerClickHandler>(top) == o || GetEventHandler<IPointerDownHandler>(top) == o);
+  }
+  if (zones && HasEnabled<Collider2D>(o) && !InsideDragSource(o)) {
+    // A drop zone need not answer taps; it is covered when the top hit at its centre belongs to
+    // another panel (a popup, the HUD) than the zone does.
+    SceneObject* top = topHit();
+    return !top || Branch(top) == Branch(o);
+  }
+  return false;
+}
+
 std::vector<SceneObject*> FocusNavigator::Candidates() {
   std::vector<SceneObject*> out;
   const Vector2 screen = ScreenPixelSize();
-  EventSystem& es = EventSystem::Get();
   std::vector<Canvas*> canvases;
   Canvas::RootCanvases(canvases, screen);
   const bool zones = Pickable(m_picked.get());
-  std::vector<RaycastResult> hits;
-  auto topHit = [&](Vector2 c) -> SceneObject* {
-    // The raycaster measures from the bottom-left corner.
-    es.RaycastAll({c.x, screen.y - c.y}, hits);
-    return hits.empty() ? nullptr : hits.front().gameObject.get();
-  };
   auto visit = [&](auto& self, SceneObject* o) -> void {
     if (!o->activeInHierarchy()) return;
-    if (o->rectTransform()) {
-      const Vector2 c = Centre(ScreenBox(o));
-      const bool onScreen = c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
-      if (onScreen && (HasEnabled<IPointerClickHandler>(o) || HasEnabled<IPointerDownHandler>(o))) {
-        SceneObject* top = topHit(c);
-        if (top && (GetEventHandler<IPointerClickHandler>(top) == o || GetEventHandler<IPointerDownHandler>(top) == o))
-          out.push_back(o);
-      } else if (onScreen && zones && HasEnabled<Collider2D>(o) && !InsideDragSource(o)) {
-        // A drop zone need not answer taps; it is covered when the top hit at its centre belongs
-        // to another panel (a popup, the HUD) than the zone does.
-        SceneObject* top = topHit(c);
-        if (!top || Branch(top) == Branch(o)) out.push_back(o);
-      }
-    }
+    if (Reachable(o, zones)) out.push_back(o);
     for (size_t i = 0; i < o->children().size(); ++i) self(self, o->children()[i].get());
   };
   for (Canvas* cv : canvases) visit(visit, cv->gameObject());
@@ -150,6 +153,7 @@ void FocusNavigator::FocusOn(SceneObject* o) {
   if (m_focus.get() != o || !m_visible) Changed();
   m_focus = o;
   m_visible = true;
+  m_focusShown = o != nullptr;
   if (o) m_lastCentre = Centre(ScreenBox(o));
 }
 
@@ -165,6 +169,11 @@ void FocusNavigator::OnInput() {
     }
   if (SceneObject* f = m_focus.get(); f && f->activeInHierarchy()) {
     m_lastCentre = Centre(ScreenBox(f));
+    // Covered by a popup, or under the level's input mask: the ring does not show through; the
+    // next focus key finds a place that can be reached.
+    const bool shown = m_visible && Reachable(f, Pickable(m_picked.get()));
+    if (shown != m_focusShown) Changed();
+    m_focusShown = shown;
   } else if (m_focus || (m_picked && !m_picked.get()->activeInHierarchy())) {
     m_focus = f && f->activeInHierarchy() ? f : nullptr;
     if (m_picked && !m_picked.get()->activeInHierarchy()) m_picked = nullptr;
@@ -367,9 +376,11 @@ namespace {
 // A rounded rectangle's outline as a band `width` pixels wide centred on the rectangle's edge.
 void StrokeRoundedRect(Renderer& r, Rect box, float radius, float width, Color color) {
   constexpr int kSeg = 6;  // segments per corner
-  std::vector<Vertex> v;
-  std::vector<int> idx;
-  v.reserve(4 * (kSeg + 1) * 2);
+  // Kept between frames: a ring standing still draws without allocating.
+  static std::vector<Vertex> v;
+  static std::vector<int> idx;
+  v.clear();
+  idx.clear();
   radius = std::min({radius, box.width / 2, box.height / 2});
   radius = std::max(radius, 0.f);
   const float inner = std::max(0.f, radius - width / 2), outer = radius + width / 2;
@@ -398,17 +409,17 @@ void StrokeRoundedRect(Renderer& r, Rect box, float radius, float width, Color c
 
 void DrawOne(Renderer& r, Rect box, float scale, float extra, Color fill) {
   const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-  const float pad = (5 + extra) * scale;
+  const float pad = (6 + extra) * scale;
   box = {box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad};
   // An object as big as the screen still shows its ring, just inside the edge.
-  const float m = 5 * scale;
+  const float m = 6 * scale;
   const float x0 = std::max(box.x, m), y0 = std::max(box.y, m);
   const float x1 = std::min(box.x + box.width, w - m), y1 = std::min(box.y + box.height, h - m);
   if (x1 <= x0 || y1 <= y0) return;
   box = {x0, y0, x1 - x0, y1 - y0};
   // A dark rim under a warm band: readable on light walls and dark screens alike.
-  StrokeRoundedRect(r, box, 12 * scale, 8 * scale, Color(0.23f, 0.14f, 0.06f, 0.9f));
-  StrokeRoundedRect(r, box, 12 * scale, 4 * scale, fill);
+  StrokeRoundedRect(r, box, 14 * scale, 10 * scale, Color(0.23f, 0.14f, 0.06f, 0.9f));
+  StrokeRoundedRect(r, box, 14 * scale, 5.5f * scale, fill);
 }
 
 }  // namespace
@@ -420,7 +431,7 @@ void FocusNavigator::DrawRing(Renderer& renderer) {
   renderer.SetClip(std::nullopt);
   if (SceneObject* p = m_picked.get(); p && p->activeInHierarchy())
     DrawOne(renderer, ScreenBox(p), scale, m_focus.get() == p ? 6 : 0, Color(0.45f, 0.85f, 0.4f, 1));
-  if (SceneObject* f = m_focus.get(); f && f->activeInHierarchy())
+  if (SceneObject* f = m_focus.get(); f && f->activeInHierarchy() && m_focusShown)
     DrawOne(renderer, ScreenBox(f), scale, 0, Color(1.f, 0.8f, 0.25f, 1));
   renderer.SetClip(clip);
 }

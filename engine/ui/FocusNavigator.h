@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventData.h"
 
 namespace engine {
 
@@ -73,6 +74,8 @@ public:
 
 private:
   enum class Dir { Left, Right, Up, Down };
+  // Whether a tap (or, with `zones`, a drop) at the object's centre reaches it.
+  bool Reachable(SceneObject* o, bool zones);
   void HandleKeys(InputState& in);
   void Cycle(bool backwards);
   void MoveTowards(Dir d);
@@ -88,6 +91,8 @@ private:
   Ref<SceneObject> m_focus, m_picked;
   Vector2 m_lastCentre{-1, -1};  // window pixels; where the focus was when it went away
   bool m_visible = false;
+  bool m_focusShown = false;  // the focus can be reached where it stands (not covered)
+  std::vector<RaycastResult> m_hits;
   std::deque<std::vector<PointerInput>> m_steps;  // one batch per frame
   std::vector<SceneObject*> m_candidates;
   bool m_registered = false;
