@@ -186,6 +186,11 @@ void FocusNavigator::OnInput() {
     return;
   }
   HandleKeys(in);
+  // The press of a tap or drag goes out at once, to be routed with the next frame's input.
+  if (!m_steps.empty()) {
+    for (const PointerInput& p : m_steps.front()) in.Push(p);
+    m_steps.pop_front();
+  }
 }
 
 void FocusNavigator::HandleKeys(InputState& in) {
