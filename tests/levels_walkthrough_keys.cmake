@@ -2,8 +2,11 @@
 # the same solutions as the walkthroughs beside them, reached with Tab, arrows, number keys and
 # Return instead of taps and drags. A keys script that taps, drags, presses or releases would not
 # show that the level can be played without pointing, so the build refuses one.
+set(_rr_keys_scripts ${CMAKE_CURRENT_SOURCE_DIR}/scripts/keys-menus.txt)
 foreach(n RANGE 1 30)
-  set(_rr_keys_script ${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/keys/level${n}.txt)
+  list(APPEND _rr_keys_scripts ${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/keys/level${n}.txt)
+endforeach()
+foreach(_rr_keys_script ${_rr_keys_scripts})
   file(STRINGS ${_rr_keys_script} _rr_pointer REGEX "^[ \t]*(tap|drag|press|release)[ \t]")
   if(_rr_pointer)
     message(FATAL_ERROR "${_rr_keys_script} points instead of pressing keys: ${_rr_pointer}")

@@ -10,6 +10,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -265,9 +266,34 @@ void FocusNavigator::Cycle(bool backwards) {
   FocusOn(m_candidates[static_cast<size_t>(next)]);
 }
 
+namespace {
+
+// Arrows along a focused slider move its value a tenth of the way (one step of a whole-number
+// slider with fewer than ten), as a drag of its handle would; true when they did.
+bool StepSlider(SceneObject* o, bool horizontal, bool forward) {
+  Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+  if (!s || !s->isActiveAndEnabled() || !s->IsInteractable()) return false;
+  const bool alongX = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
+  if (alongX != horizontal) return false;
+  // On screen, up is forward; a reversed slider runs the other way.
+  const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+  const float range = s->maxValue - s->minValue;
+  float step = 0.1f;
+  if (s->wholeNumbers && range > 0) step = std::max(step, 1.f / range);
+  s->normalizedValue(s->normalizedValue() + ((forward != reversed) ? step : -step));
+  return true;
+}
+
+}  // namespace
+
 void FocusNavigator::MoveTowards(Dir d) {
   m_candidates = Candidates();
   SceneObject* from = m_focus.get();
+  if (from && std::find(m_candidates.begin(), m_candidates.end(), from) != m_candidates.end() &&
+      StepSlider(from, d == Dir::Left || d == Dir::Right, d == Dir::Right || d == Dir::Up)) {
+    Changed();
+    return;
+  }
   if (!from || std::find(m_candidates.begin(), m_candidates.end(), from) == m_candidates.end()) {
     if (!m_candidates.empty()) FocusOn(m_candidates.front());
     return;

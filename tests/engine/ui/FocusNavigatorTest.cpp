@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Slider.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
@@ -179,6 +180,28 @@ TEST_F(FocusNavigatorTest, ArrowsGoToTheNearestThatWayAndPanPastTheEdge) {
   Key(KeyCode::PageDown);
   Key(KeyCode::PageUp);  // no pan button that way: nothing
   EXPECT_EQ(events, (std::vector<std::string>{"panRight.click", "panRight.click"}));
+}
+
+TEST_F(FocusNavigatorTest, ArrowsAlongAFocusedSliderMoveItsValue) {
+  Slider* volume = MakeImage(canvas, "volume", {0, 0}, {400, 40})->gameObject()->AddComponent<Slider>();
+  Button(canvas, "below", {0, -200});
+  std::vector<float> values;
+  volume->onValueChanged.AddListener([&values](float v) { values.push_back(v); });
+  volume->value(0.5f);
+  values.clear();
+  nav->FocusOn(volume->gameObject());
+  Key(KeyCode::Right);
+  Key(KeyCode::Right);
+  Key(KeyCode::Left);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_NEAR(values[0], 0.6f, 1e-4);
+  EXPECT_NEAR(values[1], 0.7f, 1e-4);
+  EXPECT_NEAR(values[2], 0.6f, 1e-4);
+  EXPECT_EQ(Focused(), "volume");
+  // Across it the arrows move the focus as anywhere else.
+  Key(KeyCode::Down);
+  EXPECT_EQ(Focused(), "below");
+  EXPECT_EQ(values.size(), 3u);
 }
 
 TEST_F(FocusNavigatorTest, TheRingShowsWithKeysAndStepsAsideForTheMouse) {
