@@ -23,7 +23,7 @@ KeyCode MapButton(Uint8 b) {
   }
 }
 
-constexpr int kStickPress = 16384;   // half way
+constexpr int kStickPress = 16384;    // half way
 constexpr int kStickRelease = 10923;  // a third
 
 }  // namespace
@@ -115,8 +115,10 @@ bool Gamepads::HandleEvent(const SDL_Event& e) {
       auto it = m_pads.find(e.caxis.which);
       if (it == m_pads.end()) return true;
       Pad& pad = it->second;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Stick(pad, pad.stickX, e.caxis.value, KeyCode::PadLeft, KeyCode::PadRight);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Stick(pad, pad.stickY, e.caxis.value, KeyCode::PadUp, KeyCode::PadDown);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Stick(pad, pad.stickX, e.caxis.value, KeyCode::PadLeft, KeyCode::PadRight);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        Stick(pad, pad.stickY, e.caxis.value, KeyCode::PadUp, KeyCode::PadDown);
       return true;
     }
     case SDL_CONTROLLERDEVICEREMAPPED: return true;

@@ -210,11 +210,13 @@ void FocusNavigator::HandleKeys(InputState& in) {
     }
   }
   static constexpr KeyCode kFocusKeys[] = {
-      KeyCode::Tab,    KeyCode::Left,     KeyCode::Right,    KeyCode::Up,      KeyCode::Down,   KeyCode::PageUp,
-      KeyCode::PageDown, KeyCode::Return, KeyCode::Space,    KeyCode::PadA,    KeyCode::PadLeft, KeyCode::PadRight,
-      KeyCode::PadUp,  KeyCode::PadDown,  KeyCode::PadLeftShoulder, KeyCode::PadRightShoulder, KeyCode::Digit1,
-      KeyCode::Digit2, KeyCode::Digit3,   KeyCode::Digit4,   KeyCode::Digit5,  KeyCode::Digit6,  KeyCode::Digit7,
-      KeyCode::Digit8, KeyCode::Digit9};
+      KeyCode::Tab,    KeyCode::Left,    KeyCode::Right,           KeyCode::Up,
+      KeyCode::Down,   KeyCode::PageUp,  KeyCode::PageDown,        KeyCode::Return,
+      KeyCode::Space,  KeyCode::PadA,    KeyCode::PadLeft,         KeyCode::PadRight,
+      KeyCode::PadUp,  KeyCode::PadDown, KeyCode::PadLeftShoulder, KeyCode::PadRightShoulder,
+      KeyCode::Digit1, KeyCode::Digit2,  KeyCode::Digit3,          KeyCode::Digit4,
+      KeyCode::Digit5, KeyCode::Digit6,  KeyCode::Digit7,          KeyCode::Digit8,
+      KeyCode::Digit9};
   bool any = false;
   for (KeyCode k : kFocusKeys) any = any || down(k);
   if (!any) return;
@@ -276,7 +278,8 @@ bool StepSlider(SceneObject* o, bool horizontal, bool forward) {
   const bool alongX = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
   if (alongX != horizontal) return false;
   // On screen, up is forward; a reversed slider runs the other way.
-  const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+  const bool reversed =
+      s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
   const float range = s->maxValue - s->minValue;
   float step = 0.1f;
   if (s->wholeNumbers && range > 0) step = std::max(step, 1.f / range);
@@ -457,7 +460,8 @@ void DrawOne(Renderer& r, Rect box, float scale, float extra, Color fill) {
 
 void FocusNavigator::DrawRing(Renderer& renderer) {
   if (!m_visible) return;
-  const float scale = std::max(0.5f, std::min(static_cast<float>(renderer.width()), static_cast<float>(renderer.height())) / 640.f);
+  const float scale =
+      std::max(0.5f, std::min(static_cast<float>(renderer.width()), static_cast<float>(renderer.height())) / 640.f);
   const std::optional<Rect> clip = renderer.clip();
   renderer.SetClip(std::nullopt);
   if (SceneObject* p = m_picked.get(); p && p->activeInHierarchy())

@@ -164,8 +164,8 @@ TEST_F(FocusNavigatorTest, ArrowsGoToTheNearestThatWayAndPanPastTheEdge) {
     KeyCode key;
     const char* expected;
   };
-  const Case cases[] = {{KeyCode::Right, "near"}, {KeyCode::Left, "left"}, {KeyCode::Up, "up"},
-                        {KeyCode::Down, "down"}, {KeyCode::PadRight, "near"}, {KeyCode::PadUp, "up"}};
+  const Case cases[] = {{KeyCode::Right, "near"}, {KeyCode::Left, "left"},     {KeyCode::Up, "up"},
+                        {KeyCode::Down, "down"},  {KeyCode::PadRight, "near"}, {KeyCode::PadUp, "up"}};
   for (const Case& c : cases) {
     nav->FocusOn(canvas->Find("mid"));
     Key(c.key);
@@ -286,15 +286,16 @@ TEST_F(FocusNavigatorTest, EscapeLetsGoOfAPickBeforeItIsTheBackKey) {
     bool picked;
     int backs;  // back-key presses the game sees
   };
-  const Case cases[] = {{KeyCode::Escape, true, 0}, {KeyCode::Escape, false, 1}, {KeyCode::PadB, true, 0},
-                        {KeyCode::PadB, false, 1}};
+  const Case cases[] = {
+      {KeyCode::Escape, true, 0}, {KeyCode::Escape, false, 1}, {KeyCode::PadB, true, 0}, {KeyCode::PadB, false, 1}};
   for (const Case& c : cases) {
     back->backs = 0;
     if (c.picked) Key(KeyCode::Digit1);
     ASSERT_EQ(nav->picked() != nullptr, c.picked);
     Key(c.key);
     EXPECT_EQ(nav->picked(), nullptr);
-    EXPECT_EQ(back->backs, c.backs) << "key " << static_cast<int>(c.key) << (c.picked ? " with" : " without") << " a pick";
+    EXPECT_EQ(back->backs, c.backs) << "key " << static_cast<int>(c.key) << (c.picked ? " with" : " without")
+                                    << " a pick";
   }
 }
 
