@@ -27,3 +27,10 @@ if(_rr_pointer)
   message(FATAL_ERROR "scripts/levels/pad/level1.txt uses more than the gamepad: ${_rr_pointer}")
 endif()
 rr_level_walkthrough(pad.level1 1 pass SCRIPT pad/level1)
+
+# Real keys in a real window (Xvfb and xdotool; skipped where they are missing).
+add_test(NAME window.keys
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/window-keys.sh $<TARGET_FILE:remote-riddles>
+                 ${CMAKE_BINARY_DIR}/test-output/window-keys ${PROJECT_SOURCE_DIR})
+set_tests_properties(window.keys PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 120
+                     ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")
