@@ -180,15 +180,16 @@ void FocusNavigator::OnInput() {
     if (m_picked && !m_picked.get()->activeInHierarchy()) m_picked = nullptr;
     Changed();
   }
-  if (!m_steps.empty()) {
-    // A tap or drag by keys is under way: its next pointer events go out, keys wait.
+  // While a tap or drag by keys is under way its next pointer events go out first; keys still move
+  // the focus meanwhile, but nothing that would start another one (see Tap).
+  const bool wasBusy = !m_steps.empty();
+  if (wasBusy) {
     for (const PointerInput& p : m_steps.front()) in.Push(p);
     m_steps.pop_front();
-    return;
   }
   HandleKeys(in);
-  // The press of a tap or drag goes out at once, to be routed with the next frame's input.
-  if (!m_steps.empty()) {
+  // The press of a new tap or drag goes out at once, to be routed with the next frame's input.
+  if (!wasBusy && !m_steps.empty()) {
     for (const PointerInput& p : m_steps.front()) in.Push(p);
     m_steps.pop_front();
   }
@@ -328,6 +329,8 @@ void FocusNavigator::MoveTowards(Dir d) {
 }
 
 void FocusNavigator::Activate() {
+  // A second Return while the first one's drag is still moving would cross two pointer paths.
+  if (busy()) return;
   m_candidates = Candidates();
   SceneObject* f = m_focus.get();
   if (!f || std::find(m_candidates.begin(), m_candidates.end(), f) == m_candidates.end()) {
@@ -375,7 +378,7 @@ void FocusNavigator::CyclePick(int step) {
 }
 
 void FocusNavigator::Pan(int direction) {
-  if (!panButton) return;
+  if (!panButton || busy()) return;
   SceneObject* b = panButton(direction);
   if (b && b->activeInHierarchy()) Tap(b);
 }

@@ -277,6 +277,29 @@ TEST_F(FocusNavigatorTest, APickedGoodsIsDroppedThroughTheDragPath) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(FocusNavigatorTest, KeysDuringADragMoveTheFocusButStartNoSecondPointerPath) {
+  SceneObject* slot = MakeImage(canvas, "slot", {-400, -250}, {80, 80})->gameObject();
+  slot->AddComponent<KeySlotProbe>();
+  SceneObject* tv = Button(canvas, "tv", {0, 150}, {200, 150});
+  tv->AddComponent<KeyDropProbe>();
+  Button(canvas, "other", {400, 150});
+  Key(KeyCode::Digit1);
+  nav->FocusOn(tv);
+  // Return, then, while the goods is still on its way, Tab and Return again on the next frames.
+  InputState::Get().Push(KeyInput{KeyCode::Return, true});
+  Frame();
+  InputState::Get().Push(KeyInput{KeyCode::Return, false});
+  InputState::Get().Push(KeyInput{KeyCode::Tab, true});
+  Frame();
+  InputState::Get().Push(KeyInput{KeyCode::Tab, false});
+  InputState::Get().Push(KeyInput{KeyCode::Return, true});
+  Frame();
+  InputState::Get().Push(KeyInput{KeyCode::Return, false});
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(Focused(), "other");
+  EXPECT_EQ(events, (std::vector<std::string>{"slot.begin", "tv.drop", "slot.end"}));
+}
+
 TEST_F(FocusNavigatorTest, EscapeLetsGoOfAPickBeforeItIsTheBackKey) {
   BackKeyProbe* back = MakeRect(canvas, "game", {0, 0}, {1, 1})->AddComponent<BackKeyProbe>();
   SceneObject* slot = MakeImage(canvas, "slot", {0, -250}, {80, 80})->gameObject();
