@@ -168,6 +168,11 @@ void FocusNavigator::OnInput() {
       m_picked = nullptr;
       break;
     }
+  // A picked goods that was used up or taken away by the level is no longer held.
+  if (m_picked && !Pickable(m_picked.get())) {
+    m_picked = nullptr;
+    Changed();
+  }
   if (SceneObject* f = m_focus.get(); f && f->activeInHierarchy()) {
     m_lastCentre = Centre(ScreenBox(f));
     // Covered by a popup, or under the level's input mask: the ring does not show through; the
@@ -175,9 +180,10 @@ void FocusNavigator::OnInput() {
     const bool shown = m_visible && Reachable(f, Pickable(m_picked.get()));
     if (shown != m_focusShown) Changed();
     m_focusShown = shown;
-  } else if (m_focus || (m_picked && !m_picked.get()->activeInHierarchy())) {
-    m_focus = f && f->activeInHierarchy() ? f : nullptr;
-    if (m_picked && !m_picked.get()->activeInHierarchy()) m_picked = nullptr;
+  } else if (m_focus) {
+    // Switched off: the next focus key carries on from where it was.
+    m_focus = nullptr;
+    m_focusShown = false;
     Changed();
   }
   // While a tap or drag by keys is under way its next pointer events go out first; keys still move

@@ -265,6 +265,16 @@ TEST_F(FocusNavigatorTest, APickedGoodsIsDroppedThroughTheDragPath) {
   EXPECT_EQ(events, (std::vector<std::string>{"second.begin", "tv.drop", "second.end"}));
   EXPECT_EQ(nav->picked(), nullptr);
 
+  // A picked goods that the level takes away is let go: Return then taps, it drags nothing.
+  Key(KeyCode::Digit1);
+  ASSERT_EQ(nav->picked(), first);
+  first->GetComponent<KeySlotProbe>()->full = false;
+  Frame();
+  EXPECT_EQ(nav->picked(), nullptr);
+  Key(KeyCode::Return);
+  EXPECT_EQ(events, (std::vector<std::string>{"second.begin", "tv.drop", "second.end", "tv.click"}));
+  first->GetComponent<KeySlotProbe>()->full = true;
+
   // Enter on a slot picks it (no tap); the shoulders cycle through the full ones.
   events.clear();
   nav->FocusOn(first);
