@@ -197,30 +197,13 @@ int PadButton(const std::string& name) {
   return -1;
 }
 
-// The virtual gamepad the scripts press: one per process, plugged in by the first `pad` command.
-SDL_Joystick* g_virtualPad = nullptr;
-
+// The virtual gamepad the scripts press, plugged in by the first `pad` command; the game sees it
+// once its "added" event has come through a frame.
 bool PlugVirtualPad(ScriptContext& c, std::string& why) {
   Gamepads& pads = Gamepads::Get();
-  if (!pads.Start()) {
-    why = std::string("the gamepad system does not start: ") + SDL_GetError();
-    return false;
-  }
-  if (g_virtualPad) return true;
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-  if (index < 0) {
-    why = std::string("cannot plug in a virtual gamepad: ") + SDL_GetError();
-    return false;
-  }
-  g_virtualPad = SDL_JoystickOpen(index);
-  if (!g_virtualPad) {
-    why = std::string("cannot open the virtual gamepad: ") + SDL_GetError();
-    SDL_JoystickDetachVirtual(index);
-    return false;
-  }
-  // The game sees the pad once its "added" event has come through a frame.
+  if (pads.virtualPlugged()) return true;
   const int before = pads.connected();
+  if (!pads.PlugVirtual(why)) return false;
   for (int i = 0; i < 10 && pads.connected() == before && !c.runner.stopped(); ++i)
     if (!c.runner.Frames(1, why)) return false;
   if (pads.connected() == before) {
@@ -231,26 +214,16 @@ bool PlugVirtualPad(ScriptContext& c, std::string& why) {
 }
 
 bool UnplugVirtualPad(std::string& why) {
-  if (!g_virtualPad) {
-    why = "no virtual gamepad is plugged in";
-    return false;
-  }
-  const SDL_JoystickID id = SDL_JoystickInstanceID(g_virtualPad);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-      SDL_JoystickDetachVirtual(i);
-      break;
-    }
-  SDL_JoystickClose(g_virtualPad);
-  g_virtualPad = nullptr;
-  return true;
+  if (Gamepads::Get().UnplugVirtual()) return true;
+  why = "no virtual gamepad is plugged in";
+  return false;
 }
 
 CommandResult PressPad(ScriptContext& c, int button) {
   std::string why;
-  SDL_JoystickSetVirtualButton(g_virtualPad, button, 1);
+  Gamepads::Get().SetVirtualButton(button, true);
   if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
-  SDL_JoystickSetVirtualButton(g_virtualPad, button, 0);
+  Gamepads::Get().SetVirtualButton(button, false);
   if (CommandResult r = FramesResult(c, 1); !r.ok()) return r;
   return SettleKeys(c);
 }

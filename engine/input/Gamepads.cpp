@@ -36,6 +36,7 @@ Gamepads* Gamepads::current() {
 }
 
 Gamepads::~Gamepads() {
+  UnplugVirtual();
   for (auto& [id, pad] : m_pads)
     if (pad.controller) SDL_GameControllerClose(pad.controller);
   m_pads.clear();
@@ -51,6 +52,44 @@ bool Gamepads::Start() {
   m_started = true;
   // Pads already plugged in are announced as added by the next events.
   return true;
+}
+
+bool Gamepads::PlugVirtual(std::string& why) {
+  if (m_virtual) return true;
+  if (!Start()) {
+    why = std::string("the gamepad system does not start: ") + SDL_GetError();
+    return false;
+  }
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) {
+    why = std::string("cannot plug in a virtual gamepad: ") + SDL_GetError();
+    return false;
+  }
+  m_virtual = SDL_JoystickOpen(index);
+  if (!m_virtual) {
+    why = std::string("cannot open the virtual gamepad: ") + SDL_GetError();
+    SDL_JoystickDetachVirtual(index);
+    return false;
+  }
+  return true;
+}
+
+bool Gamepads::UnplugVirtual() {
+  if (!m_virtual) return false;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(m_virtual);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  SDL_JoystickClose(m_virtual);
+  m_virtual = nullptr;
+  return true;
+}
+
+void Gamepads::SetVirtualButton(int button, bool down) {
+  if (m_virtual) SDL_JoystickSetVirtualButton(m_virtual, button, down ? 1 : 0);
 }
 
 void Gamepads::Key(Pad& pad, KeyCode k, bool down) {

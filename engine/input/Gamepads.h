@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 
 #include "engine/input/Input.h"
 
@@ -31,6 +32,14 @@ public:
 
   int connected() const { return static_cast<int>(m_pads.size()); }
 
+  // A pad of SDL's virtual joystick driver, for scripts and tests: plugged in (false, with `why`,
+  // when it cannot be), its buttons set, pulled out. It comes to the game through the same events
+  // as a real one, and goes when the pads stop.
+  bool PlugVirtual(std::string& why);
+  bool UnplugVirtual();
+  bool virtualPlugged() const { return m_virtual != nullptr; }
+  void SetVirtualButton(int button, bool down);
+
 private:
   struct Pad {
     SDL_GameController* controller = nullptr;
@@ -41,6 +50,7 @@ private:
   void Stick(Pad& pad, int& state, int value, KeyCode negative, KeyCode positive);
 
   std::map<SDL_JoystickID, Pad> m_pads;
+  SDL_Joystick* m_virtual = nullptr;
   bool m_started = false;
 };
 
