@@ -9,7 +9,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_10 : public LevelFrame {
-  RR_COMPONENT(LV_10)
+  RR_COMPONENT_OF(LV_10, LevelFrame)
 
 public:
   RR_FIELDS(LV_10, (engine::SpritePtr, jiandao), (engine::SpritePtr, shitou), (engine::SpritePtr, bu),
@@ -24,7 +24,6 @@ public:
   static constexpr float kTurnPause = 1;
 
   void Open() override;
-  void Close() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
   // One turn: the sign of the tapped button against mother's.

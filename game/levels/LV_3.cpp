@@ -1,12 +1,9 @@
 #include "game/levels/LV_3.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/audio/AudioManager.h"
 #include "game/ui/GameTool.h"
 
 RR_REGISTER(LV_3)
-
-void LV_3::Bind(engine::ClassBinder<LV_3>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_3::Open() {
   LevelFrame::Open();
@@ -25,7 +22,7 @@ void LV_3::ClickHua() {
   SetInput(false);
   StopTaps(sw_hua);
   const engine::Vector3 p = hua->transform()->localPosition();
-  AudioManager::Instance().PlayTempSound(AudioSoundType::yidong_shiban_duan, 0, false, false);
+  PlayTempSound(AudioSoundType::yidong_shiban_duan);
   CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(hua);
   slide->point = true;
   slide->pointList.push_back(p);
@@ -35,7 +32,7 @@ void LV_3::ClickHua() {
 }
 
 void LV_3::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, ykq_dj)) {
+  if (IsRemote(goodsName)) {
     Play(Shown(sw_tx) ? sw_dsAnim : sw3_dsAnim);
   } else if (Is(goodsName, tx_dj)) {
     Show(sw_tx);

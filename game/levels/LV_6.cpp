@@ -4,8 +4,6 @@
 
 RR_REGISTER(LV_6)
 
-void LV_6::Bind(engine::ClassBinder<LV_6>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_6::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -33,5 +31,5 @@ void LV_6::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, xg_dj)) Play(sw_xgAnim);
   else if (Is(goodsName, qiu_dj)) Play(sw_qiuAnim);
   else if (Is(goodsName, zq_dj)) Play(sw_zqAnim);
-  else if (Is(goodsName, ykq_dj)) Play(sw_dsAnim);
+  else if (IsRemote(goodsName)) Play(sw_dsAnim);
 }
