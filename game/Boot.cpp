@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "engine/automation/GameBoot.h"
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/GameBoot.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 
 #include "engine/platform/Application.h"
 
