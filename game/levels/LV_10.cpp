@@ -1,7 +1,6 @@
 #include "game/levels/LV_10.h"
 
 #include "engine/core/Log.h"
-#include "game/ui/UIEventListener.h"
 
 RR_REGISTER(LV_10)
 
@@ -63,9 +62,7 @@ void LV_10::CompareSign(engine::SceneObject* go) {
   if (CompareSprite(ai, sign)) {
     After(kTurnPause, MakeCallBack<&LV_10::WinGame>(this));
   } else if (curNum == 0) {
-    for (const Obj& btn : {bBtn, jdBtn, stBtn})
-      if (btn)
-        if (auto* listener = btn->GetComponent<UIEventListener>()) listener->onClickGo = nullptr;
+    for (const Obj& btn : {bBtn, jdBtn, stBtn}) StopTaps(btn);
     Play(sw_maAnim);
     Play(sw_redAnim);
   } else {

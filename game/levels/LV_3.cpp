@@ -1,7 +1,6 @@
 #include "game/levels/LV_3.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/GameTool.h"
 
 RR_REGISTER(LV_3)
 
@@ -23,12 +22,7 @@ void LV_3::ClickHua() {
   StopTaps(sw_hua);
   const engine::Vector3 p = hua->transform()->localPosition();
   PlayTempSound(AudioSoundType::yidong_shiban_duan);
-  CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(hua);
-  slide->point = true;
-  slide->pointList.push_back(p);
-  slide->pointList.push_back(engine::Vector3{p.x, p.y - kHuaDrop, 0});
-  slide->pointEndAction = Live([] { SetInput(true); });
-  slide->Play();
+  Slide(sw_hua, {p.x, p.y - kHuaDrop, 0}, [] { SetInput(true); });
 }
 
 void LV_3::UseGoods(const std::string& goodsName, engine::SceneObject*) {

@@ -1,7 +1,5 @@
 #include "game/levels/LV_6.h"
 
-#include "game/ui/GameTool.h"
-
 RR_REGISTER(LV_6)
 
 void LV_6::Open() {
@@ -19,12 +17,7 @@ void LV_6::DownHeZi(const Obj& go) {
   if (!box) return;
   SetInput(false);
   const engine::Vector3 p = box->transform()->localPosition();
-  CommonAnimation* fall = GameTool::GetCom<CommonAnimation>(box);
-  fall->point = true;
-  fall->pointList.push_back(p);
-  fall->pointList.push_back(engine::Vector3{p.x, kFloorY, 0});
-  fall->pointEndAction = Live([] { SetInput(true); });
-  fall->Play();
+  Slide(go, {p.x, kFloorY, 0}, [] { SetInput(true); });
 }
 
 void LV_6::UseGoods(const std::string& goodsName, engine::SceneObject*) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 RR_REGISTER(LV_7)
 
 namespace {

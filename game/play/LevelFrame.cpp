@@ -303,6 +303,10 @@ void LevelFrame::SetTap(engine::SceneObject* go, const CallBack<>& handler) {
 
 void LevelFrame::SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler) {
   if (!go) return;
+  if (!handler) {
+    if (auto* listener = go->GetComponent<UIEventListener>()) listener->onClickGo = nullptr;
+    return;
+  }
   if (UIEventListener* listener = UIEventListener::Get(go, AudioSoundType::None)) listener->onClickGo = handler;
 }
 
@@ -312,6 +316,16 @@ void LevelFrame::SetToggle(const engine::Ref<RadioButton>& button, const CallBac
 
 void LevelFrame::FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture) {
   for (const auto& b : buttons) OnToggle(b, [this, picture, cause = NameOf(b)] { FailLevel(picture, cause); });
+}
+
+void LevelFrame::SetSlide(engine::SceneObject* go, engine::Vector3 to, const CallBack<>& handler) {
+  if (!go) return;
+  CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(go);
+  slide->point = true;
+  slide->pointList.push_back(go->transform()->localPosition());
+  slide->pointList.push_back(to);
+  slide->pointEndAction = handler;
+  slide->Play();
 }
 
 void LevelFrame::SetDelay(float seconds, const CallBack<>& handler) { SetTimeout::add(seconds, handler, true); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/AudioSoundType.h"
@@ -176,10 +177,11 @@ protected:
   void OnTapObject(const engine::Ref<T>& target, F&& handler) {
     SetTapObject(ObjectOf(target), CallBack<engine::SceneObject*>::Guarded(this, std::forward<F>(handler)));
   }
-  // The object no longer reacts to taps.
+  // The object no longer reacts to taps (neither OnTap's handler nor OnTapObject's).
   template <class T>
   void StopTaps(const engine::Ref<T>& target) {
     SetTap(ObjectOf(target), nullptr);
+    SetTapObject(ObjectOf(target), nullptr);
   }
 
   // A RadioButton's change of state runs `handler` (with or without the new value); FailOnToggle
@@ -192,6 +194,13 @@ protected:
       SetToggle(button, CallBack<bool>::Guarded(this, [h = std::forward<F>(handler)](bool) mutable { h(); }));
   }
   void FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture = kFailPicture);
+
+  // The object glides from where it is to the local position `to` on the point channel of its
+  // CommonAnimation (added if missing), over that animation's duration; then `handler` runs.
+  template <class F>
+  void Slide(const engine::Ref<engine::SceneObject>& go, engine::Vector3 to, F&& handler) {
+    SetSlide(go.get(), to, Live(std::forward<F>(handler)));
+  }
 
   // `handler` after `seconds` of real time, unless the level closes first (Close cancels it).
   template <class F>
@@ -270,6 +279,7 @@ private:
   void SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler);
   void SetToggle(const engine::Ref<RadioButton>& button, const CallBack<bool>& handler);
   void SetDelay(float seconds, const CallBack<>& handler);
+  static void SetSlide(engine::SceneObject* go, engine::Vector3 to, const CallBack<>& handler);
   static void SetNextConfirm(const CallBack<>& handler);
 
   int GetCurIndex(bool isLeft) const;
