@@ -1,6 +1,7 @@
 #include "game/levels/ClickMatching.h"
 
 #include "game/anim/MyAnimEvent.h"
+#include "game/play/LevelFrame.h"
 #include "game/ui/UIEventListener.h"
 
 RR_REGISTER(ClickMatching)
@@ -67,7 +68,7 @@ void ClickMatching::SetCurSelect(engine::SceneObject* go) {
     old->SetActive(false);
     go->SetActive(false);
     curSelect = nullptr;
-    if (pairCall) pairCall();
+    LevelFrame::PlaySound(AudioSoundType::goods_get);
     return;
   }
   if (old) SetScale(old, 1);

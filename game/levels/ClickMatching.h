@@ -25,7 +25,6 @@ public:
   engine::Ref<engine::SceneObject> sw_gz0, sw_gz1;
   std::vector<engine::Ref<engine::SceneObject>> objectsList0, objectsList1;
   CallBack<> ykqCall;
-  CallBack<> pairCall;  // two matching pictures went together (the level plays its sound)
   CallBack<std::string> endCall;
   engine::Ref<engine::SceneObject> sw_ma, sw_ma1, sw_ba, sw_ba1;
   engine::Ref<MyAnimEvent> sw_maAnim, sw_maAnim1, sw_baAnim, sw_baAnim1;

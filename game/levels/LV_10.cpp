@@ -14,6 +14,13 @@ void LV_10::Open() {
   for (const Obj& btn : {jdBtn, stBtn, bBtn}) OnTapObject(btn, [this](engine::SceneObject* go) { CompareSign(go); });
 }
 
+void LV_10::Close() {
+  LevelFrame::Close();
+  // A turn's pause may still be running: its call must not reach a level that has gone.
+  CancelAfter(MakeCallBack<&LV_10::ClearSprite>(this));
+  CancelAfter(MakeCallBack<&LV_10::WinGame>(this));
+}
+
 engine::SpritePtr LV_10::Spr(int index) const {
   return index >= 0 && static_cast<size_t>(index) < sprList.size() ? sprList[static_cast<size_t>(index)] : nullptr;
 }

@@ -24,6 +24,7 @@ public:
   static constexpr float kTurnPause = 1;
 
   void Open() override;
+  void Close() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
   // One turn: the sign of the tapped button against mother's.

@@ -27,7 +27,6 @@ void LV_30::Open() {
       CollectRemote();
       OnNextConfirm([this] { BackToRoom(); });
     });
-    board->pairCall = Live([] { PlaySound(AudioSoundType::goods_get); });
     board->endCall = CallBack<std::string>::Guarded(this, [this](const std::string& picture) { FailLevel(picture); });
   }
   Hide(panel2);

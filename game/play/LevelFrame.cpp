@@ -330,6 +330,8 @@ void LevelFrame::SetSlide(engine::SceneObject* go, engine::Vector3 to, const Cal
 
 void LevelFrame::SetDelay(float seconds, const CallBack<>& handler) { SetTimeout::add(seconds, handler, true); }
 
+void LevelFrame::CancelAfter(const CallBack<>& handler) { SetTimeout::remove(handler); }
+
 void LevelFrame::SetInput(bool on) {
   if (GameController* gc = GameController::Instance()) gc->isInput = on;
 }

@@ -102,6 +102,14 @@ public:
   static constexpr const char* kRemote = "d_ykq";
   static bool IsRemote(const std::string& goodsName);
 
+  // Sounds, for level scripts and the widgets of single levels: the background music, an effect on
+  // the effects channel, an effect on a channel of its own (which a later effect does not cut), and
+  // silence on the effects channel.
+  static void PlayMusic(AudioSoundType music);
+  static void PlaySound(AudioSoundType sound);
+  static void PlayTempSound(AudioSoundType sound);
+  static void StopSound();
+
 protected:
   // ---- Level kit ----
   // Short names for the references level fields hold.
@@ -207,6 +215,8 @@ protected:
   void After(float seconds, F&& handler) {
     SetDelay(seconds, Live(std::forward<F>(handler)));
   }
+  // A member callback given to After no longer runs (a lambda cannot be named again).
+  static void CancelAfter(const CallBack<>& handler);
 
   // Whether `goodsName` is the goods named like the bound field's object.
   template <class T>
@@ -245,12 +255,6 @@ protected:
   static void FoundSecretStep(int step);
   // The how-to-play guide over the level, on its first opening ever only.
   void ShowGuideOnFirstPlay();
-  // Sounds: the background music, an effect on the effects channel, an effect on a channel of its
-  // own (which a later effect does not cut), and silence on the effects channel.
-  static void PlayMusic(AudioSoundType music);
-  static void PlaySound(AudioSoundType sound);
-  static void PlayTempSound(AudioSoundType sound);
-  static void StopSound();
   // The sound of a pass (OverFrame); a level with a pass of its own sets it in its Open.
   AudioSoundType passSound = AudioSoundType::UItonguan;
 
