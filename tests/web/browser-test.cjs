@@ -281,6 +281,9 @@ async function main() {
     // A first visit at 10 Mbit/s: the loading screen shows its progress, then the title; what
     // came before the title is counted at the server.
     let page = await firstVisit();
+    // Throttling applies to the page's own requests, not to those of its service worker: the
+    // first visit goes past the worker (which does not keep anything of it then).
+    await page.setBypassServiceWorker(true);
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
@@ -299,6 +302,7 @@ async function main() {
     const firstBytes = game.log.filter((line) => !/ \/pack-(lv|extra)/.test(line))
       .reduce((sum, line) => sum + Number(line.split(' ')[2]), 0);
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.setBypassServiceWorker(false);
     if (firstBytes > FIRST_VISIT_LIMIT)
       throw new Error(`the first visit fetched ${firstBytes} bytes before the title (at most ${FIRST_VISIT_LIMIT})\n${game.log.join('\n')}`);
     let player = new Player(page, shots);
@@ -420,8 +424,8 @@ async function main() {
     await page.goto(`${plain.url}?lang=en`, { waitUntil: 'load' });
     await until(page, titleUp, null, 'the title screen from a plain static server', 120);
     if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the plain host\'s page runs without isolation');
-    const fsShown = await page.evaluate(() => document.getElementById('fullscreen').classList.contains('shown'));
-    if (!fsShown) throw new Error('no full-screen button over the title screen');
+    await until(page, () => document.getElementById('fullscreen').classList.contains('shown'), null,
+                'the full-screen button over the title screen', 10);
     await page.screenshot({ path: path.join(shots, 'web-plain-host.png') });
     // Where no service worker may run (not a secure context), the page says what the host must send.
     page = await firstVisit();
