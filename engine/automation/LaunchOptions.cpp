@@ -80,7 +80,7 @@ const std::vector<OptionDef>& Options() {
          o.screenshotDir = v;
          return std::string();
        }},
-      {"frame-stats", "FILE", "write one CSV line per frame to FILE: frame,ms,quads,pixels",
+      {"frame-stats", "FILE", "write one CSV line per frame to FILE: frame,ms,quads,pixels,drawn",
        [](LaunchOptions& o, const std::string& v) {
          if (v.empty()) return std::string("needs a file");
          o.frameStats = v;

@@ -91,6 +91,7 @@ bool SdlRenderer::CreateOffscreen(int width, int height) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+  m_stale = true;  // a new surface holds no picture yet
   return true;
 }
 
@@ -138,6 +139,7 @@ void SdlRenderer::Clear(Color c) {
     FlushQueued();
   }
   m_counters = {};
+  m_drawn = true;
 }
 
 void SdlRenderer::DropTextures() {
@@ -469,6 +471,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (!m_renderer || m_clipEmpty || vertexCount <= 0 || indexCount < 3) return;
+  m_drawn = true;
   if (m_shortcuts && texture && texture->transparent()) return;  // nothing of it would show
   if (texture && (!texture->surface() || texture->width() <= 0 || texture->height() <= 0)) return;
   // Uploaded only when SDL draws it (triangles; the accelerated renderer); a texture that cannot
@@ -638,9 +641,9 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
       return &e;
     }
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (bytes > kScaledBudget / 4) return nullptr;  // a giant: not worth keeping
+  if (bytes > largestScaled()) return nullptr;  // a giant: not worth keeping
   // Least recently used first out, until the new one fits.
-  while (!m_scaled.empty() && m_scaledBytes + bytes > kScaledBudget) {
+  while (!m_scaled.empty() && m_scaledBytes + bytes > scaledBudget()) {
     auto oldest = std::min_element(m_scaled.begin(), m_scaled.end(),
                                    [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
     Free(*oldest);
@@ -732,11 +735,27 @@ void SdlRenderer::ApplyClip() {
   m_clipPixels = PixelBox{x0, y0, x1, y1};
 }
 
+size_t SdlRenderer::screenBytes() const {
+  return static_cast<size_t>(std::max(0, width())) * static_cast<size_t>(std::max(0, height())) * 4;
+}
+
+size_t SdlRenderer::scaledBudget() const { return std::max(kScaledBudget, kScaledScreens * screenBytes()); }
+
+size_t SdlRenderer::largestScaled() const { return std::max(kScaledBudget / 4, kLargestScaledScreens * screenBytes()); }
+
 void SdlRenderer::Present() {
   if (!m_renderer) return;
-  SDL_RenderPresent(m_renderer);
-  m_windowSurface = nullptr;
-  ++m_frame;
+  // A frame that drew nothing leaves the picture shown as it is: presenting it would show an
+  // undefined back buffer on the accelerated renderer, and copy an unchanged window surface on
+  // the software one. Its frame does not age the caches either, so that what a still scene
+  // shows stays prepared however long it stays still.
+  const bool drawn = m_drawn;
+  m_drawn = false;
+  if (drawn) {
+    SDL_RenderPresent(m_renderer);
+    ++m_frame;
+  }
+  m_windowSurface = nullptr;  // fetched again next frame: a resize between frames replaces it
   // Uploads of pictures that are gone (a level that was left) are given back at once.
   for (const uint64_t id : Texture::TakeFreedIds()) {
     if (auto it = m_textures.find(id); it != m_textures.end()) {
@@ -749,7 +768,7 @@ void SdlRenderer::Present() {
       return true;
     });
   }
-  if (m_frame % kSweepEvery != 0) return;
+  if (!drawn || m_frame % kSweepEvery != 0) return;
   std::erase_if(m_scaled, [this](ScaledTexture& e) {
     if (m_frame - e.lastUsed <= kKeepUnused) return false;
     Free(e);

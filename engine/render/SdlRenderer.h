@@ -76,7 +76,8 @@ public:
   std::optional<Rect> clip() const override { return m_clip; }
   bool CopiesOpaqueQuads() const override { return true; }
 
-  // Shows the frame (window) and ages the texture cache.
+  // Shows the frame (window) and ages the texture cache; a frame in which nothing was drawn is not
+  // shown (the target still holds the picture on show).
   void Present();
 
   // The pixels drawn so far, as a new RGBA32 surface the caller frees; nullptr on failure. A window
@@ -93,11 +94,20 @@ public:
 
   SDL_Renderer* native() const { return m_renderer; }
   size_t cachedTextureCount() const { return m_textures.size(); }
+  // Frames presented so far (frames that drew nothing are not).
+  uint64_t framesShown() const { return m_frame; }
   // Frames between texture cache sweeps, and how many frames an unused entry survives.
   static constexpr uint64_t kSweepEvery = 300;
   static constexpr uint64_t kKeepUnused = 600;
-  // Memory for stretched and tinted copies of textures (software renderer).
+  // Memory for stretched and tinted copies of textures (software renderer): at least
+  // kScaledBudget, and room for kScaledScreens screens of them on a large screen. A single copy
+  // may be as large as kLargestScaledScreens screens (a wide background scrolled across it), so
+  // that no picture up to that size is stretched again on every frame at any screen size.
   static constexpr size_t kScaledBudget = 48u << 20;
+  static constexpr size_t kScaledScreens = 10;
+  static constexpr size_t kLargestScaledScreens = 4;
+  size_t scaledBudget() const;
+  size_t largestScaled() const;
   size_t prescaledCount() const { return m_scaled.size(); }
 
 private:
@@ -109,6 +119,7 @@ private:
     bool streaming = false;  // written in place through a lock
   };
   bool CreateOffscreen(int width, int height);
+  size_t screenBytes() const;
   void DropTextures();
   SDL_Texture* Upload(const Texture& t);
   void ApplyClip();

@@ -23,7 +23,9 @@ public:
     if (!renderer) return;
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
-    CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
+    // The one place that decides whether a frame is drawn: only when what it would draw differs
+    // from what the screen shows (or the screen was marked changed).
+    m_runtime.Get<CanvasRenderer>().DrawIfChanged(*renderer, cam ? cam->backgroundColor : Color::black());
   }
 
 private:
@@ -36,6 +38,7 @@ void ScreenOutput::Attach(Runtime& rt, Renderer* renderer) {
   ScreenDraw* d = rt.Find<ScreenDraw>();
   if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
   d->renderer = renderer;
+  if (renderer) renderer->Invalidate();
 }
 
 void ScreenOutput::Detach(Runtime& rt, Renderer* renderer) {
@@ -48,7 +51,12 @@ Renderer* ScreenOutput::Current() {
   return d ? d->renderer : nullptr;
 }
 
+void ScreenOutput::MarkChanged() {
+  if (Renderer* r = Current()) r->Invalidate();
+}
+
 void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
+  if (ScreenDraw* d = rt.Find<ScreenDraw>(); d && d->renderer) d->renderer->Invalidate();
   // The first size a backend publishes is the one everything starts with, not a change.
   const int oldWidth = Application::screenWidth(), oldHeight = Application::screenHeight();
   InputState::Get().screenHeight = height;

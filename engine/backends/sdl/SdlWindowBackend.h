@@ -80,7 +80,8 @@ private:
   void QueuePointer(PointerInput::Type type, int id, float x, float y);
   Vector2 WindowToPixels(float x, float y) const;
   int FingerId(int64_t fingerId, bool down);
-  void Pace();
+  // Waits until the next frame is due; after a frame that drew nothing, an event ends the wait.
+  void Pace(bool drawn);
   // One frame; when `capturePath` is given, the frame is saved as PNG before it is shown.
   bool RunOneFrame(const std::string* capturePath, std::string* error);
   bool ShouldPause() const;

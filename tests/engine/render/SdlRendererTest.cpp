@@ -243,7 +243,14 @@ TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
   tex->MarkChanged();
   Quad(tex.get(), 0, 0, 40, 20, Color::white());
   EXPECT_EQ(renderer.prescaledCount(), 3u);  // the tinted copy is one of its own
-  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
+  // Frames that draw nothing (a still scene) do not age the copies; frames that draw other
+  // things do.
+  for (uint64_t i = 0; i < 2 * (SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery); ++i) renderer.Present();
+  EXPECT_EQ(renderer.prescaledCount(), 3u);
+  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) {
+    renderer.Clear(Color::black());
+    renderer.Present();
+  }
   EXPECT_EQ(renderer.prescaledCount(), 0u);
 }
 
