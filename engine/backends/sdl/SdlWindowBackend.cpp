@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +35,21 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
 
+bool SdlWindowBackend::MayHaveGpu(const std::string& devices) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::strcmp(soft, "0") != 0)
+    return false;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  (void)devices;
+  return true;
+#endif
+}
+
 SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m_runtime(runtime) {
   // Each physical contact must arrive once: no mouse events made from touches. (Touches made from
   // the mouse, if a user turns them on, are filtered by their touch id.)
@@ -53,6 +71,10 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   SDL_SetWindowMinimumSize(m_window, 320, 180);
 
   SdlRenderer::Kind kind = options.renderer;
+  if (kind == SdlRenderer::Kind::Accelerated && options.softwareWithoutGpu && !MayHaveGpu()) {
+    Log::Info("renderer: no GPU device on this machine; using the software renderer");
+    kind = SdlRenderer::Kind::Software;
+  }
   if (kind == SdlRenderer::Kind::Software) {
     // The software renderer's window surface is pushed through GL on every present unless told
     // otherwise; that costs more than drawing. (Only a default: the environment still decides.)
