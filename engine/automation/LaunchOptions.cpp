@@ -86,6 +86,8 @@ const std::vector<OptionDef>& Options() {
          o.frameStats = v;
          return std::string();
        }},
+      {"draw-all", nullptr, "draw every frame in full, even one in which nothing on screen changed (to measure a frame)",
+       [](LaunchOptions& o, const std::string&) { o.drawAll = true; return std::string(); }},
       {"demo", nullptr, "open the widget demo instead of the game",
        [](LaunchOptions& o, const std::string&) { o.demo = true; return std::string(); }},
       {"frames", "N", "run N frames, then exit (smoke tests)",

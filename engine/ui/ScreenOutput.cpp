@@ -18,11 +18,13 @@ public:
   explicit ScreenDraw(Runtime& rt) : m_runtime(rt) { rt.AddSystem(this); }
   ~ScreenDraw() override { m_runtime.RemoveSystem(this); }
   Renderer* renderer = nullptr;
+  bool drawEveryFrame = false;
 
   void OnRender() override {
     if (!renderer) return;
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
+    if (drawEveryFrame) renderer->Invalidate();
     // The one place that decides whether a frame is drawn: only when what it would draw differs
     // from what the screen shows (or the screen was marked changed).
     m_runtime.Get<CanvasRenderer>().DrawIfChanged(*renderer, cam ? cam->backgroundColor : Color::black());
@@ -49,6 +51,12 @@ Renderer* ScreenOutput::Current() {
   Runtime* rt = Runtime::CurrentOrNull();
   ScreenDraw* d = rt ? rt->Find<ScreenDraw>() : nullptr;
   return d ? d->renderer : nullptr;
+}
+
+void ScreenOutput::SetDrawEveryFrame(Runtime& rt, bool on) {
+  ScreenDraw* d = rt.Find<ScreenDraw>();
+  if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
+  d->drawEveryFrame = on;
 }
 
 void ScreenOutput::MarkChanged() {

@@ -23,6 +23,9 @@ public:
   // step for a reason the canvas cannot see: a picture changed in place without a new Texture
   // version, or drawing onto the renderer around the canvas (call it on every frame that draws).
   static void MarkChanged();
+  // Every frame drawn in full whether or not anything changed: for measuring what a moving
+  // frame costs (--draw-all).
+  static void SetDrawEveryFrame(Runtime& rt, bool on);
 
   // The one way a new screen size comes in: input coordinates and the application's facts take
   // it at once, and a size other than the last one is announced to the scene at the start of
