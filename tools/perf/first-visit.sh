@@ -6,7 +6,8 @@
 # With --quick, a quick player's visit: the tile is opened 15 frames after it was selected. Those
 # frames must take the quarter of a second they take for a player, or the reading ahead gets no
 # time: the run is a window paced at 60 frames a second, on $DISPLAY or under xvfb-run.
-#   tools/perf/first-visit.sh [--quick] [BUILD_DIR] [LEVEL ...]     (default: build/release, levels 1-30)
+#   [RR_SCREEN=WxH] tools/perf/first-visit.sh [--quick] [BUILD_DIR] [LEVEL ...]
+#   (default: 1136x640, build/release, levels 1-30)
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 between=300
@@ -22,7 +23,7 @@ if $quick; then
   if [ -n "${DISPLAY:-}" ]; then
     run=("$game" --renderer software)
   elif command -v xvfb-run > /dev/null; then
-    run=(xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --renderer software)
+    run=(xvfb-run -a -s "-screen 0 2600x1500x24" "$game" --renderer software)
   else
     echo "no display and no xvfb-run: headless frames are not paced, so the reading ahead gets almost no time" >&2
   fi
@@ -31,7 +32,7 @@ for level in "${items[@]}"; do
   dir=$(perf_data_dir "$level")
   printf 'frames 2\ntap startBtn\nframes 31\ntap %s\nframes %s\ntap %s\nframes 240\n' "$level" "$between" "$level" > "$dir/script.txt"
   XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "${run[@]}" --draw-all \
-    --data-dir "$dir" --lang en --screen 1136x640 --script "$dir/script.txt" --frame-stats "$dir/frames.csv" \
+    --data-dir "$dir" --lang en --screen "${RR_SCREEN:-1136x640}" --script "$dir/script.txt" --frame-stats "$dir/frames.csv" \
     > /dev/null 2>&1 || { echo "level $level: the run failed" >&2; rm -rf "$dir"; continue; }
   # The opening tap's first frame is 2 + 2 + 31 + 2 + $between + 1 (a tap takes two frames);
   # it and the frames after it count.
