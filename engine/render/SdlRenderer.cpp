@@ -213,6 +213,15 @@ struct AxisQuad {
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
+// A size a rounding error away from a whole number of pixels is that number: the difference of
+// two far corners of a wide background (x1 − x0 ≈ 7425) carries float errors past what
+// SnapToPixel takes out of each, so the same picture came out 7424 pixels wide (truncated, as
+// SDL draws it) in one layout and 7425 in another, and the copy prepared ahead was never used.
+float SnapSize(float v) {
+  const float r = std::round(v);
+  return std::fabs(v - r) < 1e-2f ? r : v;
+}
+
 bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQuad& out) {
   int ids[4], n = 0;
   for (int i = 0; i < 6; ++i) {
@@ -268,7 +277,7 @@ bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQua
       }
   if (shared != 2) return false;
   if (Near(v[s[0]].position.x, v[s[1]].position.x) || Near(v[s[0]].position.y, v[s[1]].position.y)) return false;
-  out.dst = {x0, y0, x1 - x0, y1 - y0};
+  out.dst = {x0, y0, SnapSize(x1 - x0), SnapSize(y1 - y0)};
   out.color = c;
   return true;
 }
@@ -425,7 +434,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
     SDL_Rect part = src;
     if (dw != src.w || dh != src.h || tinted || flip != SDL_FLIP_NONE) {
       ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, flip);
-      from = prepared ? prepared->pixels : nullptr;
+      from = prepared && Ready(*prepared) ? prepared->pixels : nullptr;
       part = {0, 0, dw, dh};
       mod.r = mod.g = mod.b = 255;
     }
@@ -447,7 +456,8 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   SDL_Texture* tex = Upload(*texture);
   if (!tex) return true;  // a texture that cannot be shown is not drawn as a plain box
   if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
-    if (ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, SDL_FLIP_NONE))
+    if (ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, SDL_FLIP_NONE);
+        prepared && Ready(*prepared))
       if (SDL_Texture* copy = UploadPrescaled(*prepared)) {
         tex = copy;
         src = {0, 0, dw, dh};
@@ -591,7 +601,7 @@ bool SdlRenderer::PrepareAxisQuad(const Texture& texture, const AxisQuadData& qd
   if (plan.dw == plan.src.w && plan.dh == plan.src.h && !plan.tinted && plan.flip == SDL_FLIP_NONE) return false;
   const SDL_Color white{255, 255, 255, 255};
   const uint64_t before = m_scaledMade;
-  (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip);
+  (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip, /*ahead=*/true);
   return m_scaledMade != before;
 }
 
@@ -631,8 +641,38 @@ bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
   return true;
 }
 
+namespace {
+
+// Stretches (linear filtering), tints and mirrors `from` into `out`, which it fills whole. Works on
+// the two surfaces alone, so it may run on any thread.
+bool MakeScaled(SDL_Surface* from, const SDL_Rect* part, SDL_Surface* out, bool scale, const SDL_Color& tint,
+                bool tinted, int flip) {
+  bool made = false;
+  if (!scale) made = SDL_BlitSurface(from, part, out, nullptr) == 0;
+  else made = SDL_SoftStretchLinear(from, part, out, nullptr) == 0;
+  if (made && tinted) Tint(out, tint);
+  if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
+  return made;
+}
+
+}  // namespace
+
+bool SdlRenderer::Ready(ScaledTexture& e) {
+  if (e.stretching.valid()) {
+    const bool made = e.stretching.get();
+    SDL_FreeSurface(e.source);
+    e.source = nullptr;
+    if (!made) {
+      // Kept as an empty entry (SDL stretches the picture itself), so that it is not tried again.
+      SDL_FreeSurface(e.pixels);
+      e.pixels = nullptr;
+    }
+  }
+  return e.pixels != nullptr;
+}
+
 SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h,
-                                                   const SDL_Color& tint, int flip) {
+                                                   const SDL_Color& tint, int flip, bool ahead) {
   const uint32_t tintKey = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
   const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h, tintKey, flip};
   for (ScaledTexture& e : m_scaled)
@@ -652,6 +692,32 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   SDL_Surface* s = t.surface();
   if (!s) return nullptr;
   const bool scale = src.w != w || src.h != h;
+  if (ahead && bytes >= kStretchOnWorker) {
+    // The texture's part is copied here (a fraction of the copy's size), the stretch goes to the
+    // worker; the entry is there at once, so that drawing it waits instead of stretching again.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* buffer = source ? static_cast<uint8_t*>(SDL_malloc(bytes)) : nullptr;
+    SDL_Surface* out = buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Rect from = src;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
+    const bool copied = out && SDL_BlitSurface(s, &from, source, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    if (source) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    if (!copied) {
+      if (out) SDL_FreeSurface(out);
+      SDL_free(buffer);
+      if (source) SDL_FreeSurface(source);
+      return nullptr;
+    }
+    const bool tinted = tintKey != 0xFFFFFFu;
+    std::future<bool> job = std::async(std::launch::async, [source, out, scale, tint, tinted, flip] {
+      return MakeScaled(source, nullptr, out, scale, tint, tinted, flip);
+    });
+    m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame, std::move(job), source});
+    m_scaledBytes += bytes;
+    ++m_scaledMade;
+    return &m_scaled.back();
+  }
   // The whole picture stretches straight from the texture; a part of one is cut out first, so
   // that filtering at its edges cannot reach the pixels beside it.
   const bool whole = src.x == 0 && src.y == 0 && src.w == s->w && src.h == s->h;
@@ -665,12 +731,11 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (out && (part || !scale || whole)) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     SDL_Rect from = src;
-    if (!scale) made = SDL_BlitSurface(s, &from, out, nullptr) == 0;
-    else if (whole) made = SDL_SoftStretchLinear(s, nullptr, out, nullptr) == 0;
-    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0;
+    const bool tinted = tintKey != 0xFFFFFFu;
+    if (!scale) made = MakeScaled(s, &from, out, false, tint, tinted, flip);
+    else if (whole) made = MakeScaled(s, nullptr, out, true, tint, tinted, flip);
+    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && MakeScaled(part, nullptr, out, true, tint, tinted, flip);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    if (made && tintKey != 0xFFFFFFu) Tint(out, tint);
-    if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
   }
   if (part) SDL_FreeSurface(part);
   if (!made) {
@@ -678,7 +743,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
     SDL_free(buffer);
     return nullptr;
   }
-  m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame});
+  m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame, {}, nullptr});
   m_scaledBytes += bytes;
   ++m_scaledMade;
   return &m_scaled.back();
@@ -686,6 +751,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
 
 SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
   if (e.texture) return e.texture;
+  if (!Ready(e)) return nullptr;
   // ARGB8888 for SDL's fast blending paths, as Upload does.
   e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.pixels->w, e.pixels->h);
   if (!e.texture) return nullptr;
@@ -698,6 +764,7 @@ SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
 }
 
 void SdlRenderer::Free(ScaledTexture& e) {
+  (void)Ready(e);  // a worker may still be writing it
   m_scaledBytes -= e.bytes;
   if (e.texture) SDL_DestroyTexture(e.texture);
   if (e.pixels) SDL_FreeSurface(e.pixels);  // does not own the buffer

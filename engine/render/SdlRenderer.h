@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,9 @@ public:
   static constexpr size_t kScaledBudget = 48u << 20;
   static constexpr size_t kScaledScreens = 10;
   static constexpr size_t kLargestScaledScreens = 4;
+  // Copies made ahead at least this large are stretched on a worker thread: a wide background at
+  // 2560 × 1440 takes tens of milliseconds, a missed frame on the screen that prepares it.
+  static constexpr size_t kStretchOnWorker = 1u << 20;
   size_t scaledBudget() const;
   size_t largestScaled() const;
   size_t prescaledCount() const { return m_scaled.size(); }
@@ -142,8 +146,13 @@ private:
   void FlushQueued();
   struct ScaledTexture;
   // A copy of the texture's `src` pixels stretched to w × h, multiplied by `tint` (white: none)
-  // and mirrored by `flip` (SDL_RendererFlip bits), kept while it is drawn so.
-  ScaledTexture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint, int flip);
+  // and mirrored by `flip` (SDL_RendererFlip bits), kept while it is drawn so. `ahead` (a copy
+  // made for a scene about to be shown) stretches a large one on a worker thread and returns at
+  // once; whoever draws it first waits for it (see Ready).
+  ScaledTexture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint, int flip,
+                           bool ahead = false);
+  // Waits for a copy still being stretched on the worker; false when it could not be made.
+  bool Ready(ScaledTexture& e);
   SDL_Texture* UploadPrescaled(ScaledTexture& e);
 
   SDL_Window* m_window = nullptr;
@@ -177,6 +186,10 @@ private:
     uint8_t* buffer;       // the pixels' memory (SDL_malloc)
     size_t bytes;
     uint64_t lastUsed;
+    // While valid, a worker is writing `pixels` from `source` (a copy of the texture's part, so
+    // that the texture may go meanwhile); nothing else touches either until it is waited for.
+    std::future<bool> stretching;
+    SDL_Surface* source = nullptr;
   };
   void Free(ScaledTexture& e);
   std::vector<ScaledTexture> m_scaled;
