@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
@@ -710,9 +711,17 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
       return nullptr;
     }
     const bool tinted = tintKey != 0xFFFFFFu;
-    std::future<bool> job = std::async(std::launch::async, [source, out, scale, tint, tinted, flip] {
+    auto stretch = [source, out, scale, tint, tinted, flip] {
       return MakeScaled(source, nullptr, out, scale, tint, tinted, flip);
-    });
+    };
+    std::future<bool> job;
+    try {
+      job = std::async(std::launch::async, stretch);
+    } catch (const std::system_error&) {  // no thread to be had: made here, as without `ahead`
+      std::promise<bool> done;
+      done.set_value(stretch());
+      job = done.get_future();
+    }
     m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame, std::move(job), source});
     m_scaledBytes += bytes;
     ++m_scaledMade;
