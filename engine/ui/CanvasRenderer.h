@@ -42,6 +42,9 @@ public:
   // has to say that it changed. Returns whether the frame was drawn; the drawing counters of a
   // frame that was not are zero, and drawCalls() and the rest keep the last drawn frame's.
   bool DrawIfChanged(Renderer& renderer, std::optional<Color> clear);
+  // Draws only the root canvases that `camera` sees, cleared to its background colour: what goes
+  // into its target texture. Draw leaves those canvases out.
+  void DrawCamera(Renderer& renderer, const Camera& camera);
 
   // Makes ready what the first frame showing `root` would otherwise make on the spot: the
   // renderer's stretched and tinted copies of its pictures, as `root` would be drawn once it is
@@ -86,6 +89,8 @@ private:
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
   // Whether `c` takes part: switched on, or, while preparing, enabled below the prepared root.
   bool TakesPart(const Component* c) const;
+  // Whether the root canvas goes into this Draw: the screen's, or the target camera's.
+  bool SeenHere(const Canvas* canvas) const;
   void DrawGraphic(const Graphic* g, float alpha, const std::optional<Rect>& clip);
   std::optional<Rect> ClipOf(const SceneObject* o, const std::optional<Rect>& parent) const;
   PixelBox ClipBox(const std::optional<Rect>& clip) const;
@@ -98,6 +103,7 @@ private:
 
   Renderer* m_renderer = nullptr;
   const SceneObject* m_preparing = nullptr;  // the root of a Prepare pass
+  const Camera* m_camera = nullptr;          // the camera of a DrawCamera pass
   CameraView m_view;
   std::vector<Canvas*> m_canvases;
   MeshBuilder m_mesh;

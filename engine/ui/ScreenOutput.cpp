@@ -1,13 +1,16 @@
 #include "engine/ui/ScreenOutput.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -22,16 +25,54 @@ public:
 
   void OnRender() override {
     if (!renderer) return;
+    DrawCameraTargets();
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
     if (drawEveryFrame) renderer->Invalidate();
+    // The focus ring is drawn over the canvases, around them: what it shows is part of the
+    // picture the frame is compared with.
+    FocusNavigator* focus = m_runtime.Find<FocusNavigator>();
+    if (RingState ring = RingOf(focus); !(ring == m_ring)) {
+      m_ring = ring;
+      renderer->Invalidate();
+    }
     // The one place that decides whether a frame is drawn: only when what it would draw differs
     // from what the screen shows (or the screen was marked changed).
-    m_runtime.Get<CanvasRenderer>().DrawIfChanged(*renderer, cam ? cam->backgroundColor : Color::black());
+    const bool drawn =
+        m_runtime.Get<CanvasRenderer>().DrawIfChanged(*renderer, cam ? cam->backgroundColor : Color::black());
+    // The focus ring goes over everything, popups included; over a frame not drawn it is there
+    // already.
+    if (drawn && focus) focus->DrawRing(*renderer);
   }
 
 private:
+  struct RingState {
+    uint64_t changes = 0;
+    bool visible = false;
+    Rect focus{}, picked{};
+    bool operator==(const RingState&) const = default;
+  };
+  static RingState RingOf(const FocusNavigator* f) {
+    if (!f || !f->ringVisible()) return {f ? f->changes() : 0, false, {}, {}};
+    // The boxes too: a focused object without a picture of its own (a drop zone) may move.
+    return {f->changes(), true, FocusNavigator::ScreenBox(f->focused()), FocusNavigator::ScreenBox(f->picked())};
+  }
+
+  // Before the screen, so that a raw image on it shows what its camera sees in this frame.
+  void DrawCameraTargets() {
+    Camera::GetAllCameras(m_cameras);
+    for (Camera* cam : m_cameras) {
+      RenderTexture* target = cam->targetTexture.get();
+      Renderer* into = target ? target->BeginDraw() : nullptr;
+      if (!into) continue;
+      m_runtime.Get<CanvasRenderer>().DrawCamera(*into, *cam);
+      target->EndDraw();
+    }
+  }
+
   Runtime& m_runtime;
+  std::vector<Camera*> m_cameras;
+  RingState m_ring;
 };
 
 }  // namespace

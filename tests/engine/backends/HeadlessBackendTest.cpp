@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "engine/automation/AppScene.h"
+#include "engine/host/AppScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"

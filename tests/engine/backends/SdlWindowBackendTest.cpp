@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/automation/AppScene.h"
+#include "engine/host/AppScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
