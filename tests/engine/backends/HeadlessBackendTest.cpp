@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenOutput.h"
 
@@ -160,7 +161,7 @@ TEST(HeadlessBackend, DrawsAFrameOnlyWhenWhatItShowsChanged) {
   struct Change {
     const char* what;
     std::function<void()> make;
-    int x, y, rgb;  // a pixel that shows it
+    int x, y, rgb;  // a pixel that shows it (rgb -1: none checked)
   };
   const Change changes[] = {
       {"a colour", [&] { image->color = {0, 1, 0, 1}; }, 50, 50, 0x00ff00},
@@ -173,12 +174,16 @@ TEST(HeadlessBackend, DrawsAFrameOnlyWhenWhatItShowsChanged) {
       {"switched off", [&] { box->SetActive(false); }, 110, 50, 0x000000},
       {"switched on", [&] { box->SetActive(true); }, 110, 50, 0x00ff00},
       {"the screen marked changed", [] { ScreenOutput::MarkChanged(); }, 110, 50, 0x00ff00},
+      // Drawn around the canvas, over it: the ring's own changes are changes of the screen.
+      {"the focus ring shown", [&] { FocusNavigator::Get().FocusOn(box); }, 0, 0, -1},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
     c.make();
     EXPECT_EQ(shownAfterStep(), 1u);
-    EXPECT_EQ(rgbAt(c.x, c.y), c.rgb);
+    if (c.rgb >= 0) {
+      EXPECT_EQ(rgbAt(c.x, c.y), c.rgb);
+    }
     EXPECT_EQ(shownAfterStep(), 0u);
   }
   ASSERT_TRUE(b.Resize(300, 100));
