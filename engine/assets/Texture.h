@@ -73,14 +73,17 @@ private:
   mutable Rect m_opaqueRect{};
 };
 
-// A rectangle of a texture used as a picture. Pixel size equals canvas units at native size.
+// A rectangle of a texture used as a picture. Its size in canvas units is its design size.
 struct Sprite {
   std::string name;  // the asset name (file name without extension)
   std::string path;  // the asset path it was loaded from
   std::shared_ptr<Texture> texture;
   Rect rect;  // in texture pixels, y = 0 at the top
   Vector2 pivot{0.5f, 0.5f};
-  Vector2 size() const { return rect.size(); }
+  // Texture pixels per canvas unit: 2 for a picture decoded from its 2x file. Layout never sees
+  // it: size() is in canvas units at every density.
+  float density = 1;
+  Vector2 size() const { return density > 0 ? rect.size() / density : rect.size(); }
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
