@@ -103,6 +103,7 @@ void AssetDatabase::SetRoots(std::vector<fs::path> roots) {
 void AssetDatabase::ClearCache() {
   if (m_prefetch) m_prefetch->Cancel();
   m_sprites.clear();
+  m_words.reset();
   m_templates.clear();
   m_clips.clear();
 }
@@ -333,8 +334,28 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   if (!sprite->texture) return nullptr;
   sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
   sprite->density = static_cast<float>(density);
+  sprite->words = WordsFor(*plain);
   it->second = {sprite, *plain};
   return sprite;
+}
+
+std::shared_ptr<const PictureWords> AssetDatabase::WordsFor(const fs::path& file) {
+  if (!m_words) {
+    m_words.emplace();
+    if (auto text = LoadText("Config/PictureWords.json")) {
+      std::string problems;
+      *m_words = ParsePictureWords(*text, &problems);
+      if (!problems.empty()) Log::Error("Config/PictureWords.json: " + problems);
+    }
+  }
+  if (m_words->empty()) return nullptr;
+  for (const fs::path& root : m_roots) {
+    const fs::path rel = file.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    auto it = m_words->find(rel.generic_string());
+    if (it != m_words->end()) return it->second;
+  }
+  return nullptr;
 }
 
 void AssetDatabase::SetPictureDensity(int density) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/PictureWords.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Reflection.h"
 
@@ -121,8 +122,11 @@ public:
   int pictureDensity() const { return m_density; }
 
   // Cached by the file found: a second load returns the same sprite. Its size() is the design
-  // size whatever the density of the file decoded.
+  // size whatever the density of the file decoded; its `words` are the picture's entry of
+  // Config/PictureWords.json.
   SpritePtr LoadSprite(std::string_view path);
+  // The words drawn over the picture file `file` (found below one of the roots), or nullptr.
+  std::shared_ptr<const PictureWords> WordsFor(const std::filesystem::path& file);
   // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
   std::optional<std::string> LoadText(std::string_view path);
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
@@ -182,6 +186,7 @@ private:
   int m_parseCount = 0;
   std::string m_languageVariant;
   int m_density = 1;
+  std::optional<PictureWordsTable> m_words;  // read at the first picture loaded
   // Last, so that it is destroyed first: its worker stops before the caches go.
   std::unique_ptr<AssetPrefetch> m_prefetch;
 };

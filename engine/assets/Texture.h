@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct PictureWords;
+
 // Pixels in memory (32-bit RGBA). Renderers upload a texture when they first draw it and again
 // whenever `version` changes (pixels edited in place: scaling, screen capture).
 class Texture {
@@ -84,6 +86,8 @@ struct Sprite {
   // it: size() is in canvas units at every density.
   float density = 1;
   Vector2 size() const { return density > 0 ? rect.size() / density : rect.size(); }
+  // The words drawn over the picture (engine/ui/ImageWords), or nullptr.
+  std::shared_ptr<const PictureWords> words;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -256,6 +256,9 @@ TTF_Font* FontLibrary::TextFontFor(int px) {
     TTF_SetFontSize(m_textFont, px);
     m_textFontSize = px;
   }
+  // Emboldened from the regular face: one face serves both, and bold words are few.
+  const int style = m_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (TTF_GetFontStyle(m_textFont) != style) TTF_SetFontStyle(m_textFont, style);
   return m_textFont;
 }
 
@@ -287,7 +290,8 @@ bool FontLibrary::UseEmoji(uint32_t cp, uint32_t next) const {
 }
 
 void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float lineSpacing, float maxHeight,
-                         TextLayout& out) {
+                         TextLayout& out, bool bold) {
+  m_bold = bold;
   out.lines.clear();
   out.width = out.height = out.lineHeight = out.lineAdvance = 0;
   TTF_Font* font = px > 0 ? TextFontFor(px) : nullptr;
@@ -459,7 +463,8 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
   out.height = out.lines.empty() ? 0 : static_cast<int>(out.lines.size() - 1) * out.lineAdvance + out.lineHeight;
 }
 
-SDL_Surface* FontLibrary::Render(const TextLayout& layout, int px, Color color, float hAlign) {
+SDL_Surface* FontLibrary::Render(const TextLayout& layout, int px, Color color, float hAlign, bool bold) {
+  m_bold = bold;
   TTF_Font* font = TextFontFor(px);
   if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
