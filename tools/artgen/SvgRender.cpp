@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cstdint>
 #include <system_error>
 
 #include "tools/common/Files.h"
@@ -48,6 +49,18 @@ bool RenderSvgToPng(std::string_view svg, DesignSize size, int scale, const std:
   }
   cairo_surface_destroy(surface);
   return ok;
+}
+
+std::vector<int> DensitiesFor(DesignSize size) {
+  constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
+  constexpr int kMaxSide = 16384;
+  std::vector<int> out{1};
+  for (int d = 2; d <= 3; ++d) {
+    const std::uint64_t w = static_cast<std::uint64_t>(size.width) * d, h = static_cast<std::uint64_t>(size.height) * d;
+    if (w > kMaxSide || h > kMaxSide || w * h * 4 > kMaxBytes) break;
+    out.push_back(d);
+  }
+  return out;
 }
 
 std::string RendererVersion() {

@@ -31,8 +31,6 @@ using namespace rrtools::art;
 
 namespace {
 
-constexpr int kScales[] = {1, 2, 3};
-
 struct Options {
   enum class Mode { Render, Check, Words } mode = Mode::Render;
   fs::path out, stamp, stampDir, cache;
@@ -188,7 +186,7 @@ int Render(const Options& o) {
     }
     const std::string content = Hex64(Fnv1a(*text, Fnv1a(renderer)));
     const std::string fingerprint = Hex64(Fnv1a(content + "|" + self));
-    for (int scale : kScales) {
+    for (int scale : DensitiesFor(*size)) {
       const std::string rel = DensityPath(src.picture, scale);
       if (previous.UpToDate(rel, fingerprint, o.out)) {
         next.Record(rel, fingerprint);
@@ -244,6 +242,7 @@ int Check(const Options& o) {
   for (const auto& sheet : o.sheets) {
     sheets.insert(SheetKey(sheet));
     try {
+      const std::map<std::string, DesignSize> sizes = LoadSizes(sheet);
       for (const auto& src : SheetSources(sheet)) {
         auto [it, fresh] = owner.emplace(src.picture, sheet);
         if (!fresh) {
@@ -251,7 +250,10 @@ int Check(const Options& o) {
                        it->second.c_str(), sheet.c_str());
           ok = false;
         }
-        for (int scale : kScales) claimed.insert(DensityPath(src.picture, scale));
+        // A picture without a size fails its sheet's step; what it made meanwhile stays.
+        auto size = sizes.find(src.picture);
+        for (int scale : size != sizes.end() ? DensitiesFor(size->second) : std::vector<int>{1, 2, 3})
+          claimed.insert(DensityPath(src.picture, scale));
       }
     } catch (const ManifestError& e) {
       // The sheet's own render step reports it in full; here it only fails the check.
