@@ -104,6 +104,13 @@ private:
   FontLanguage m_language = FontLanguage::SimplifiedChinese;
   TTF_Font* m_textFont = nullptr;  // face for m_language; resized per request
   int m_textFontSize = 0;
+  // The bold face for m_language, where the family's bold file was found; else nullptr and bold
+  // text is the regular face emboldened.
+  std::string m_boldPath;
+  std::shared_ptr<const void> m_boldFile;
+  size_t m_boldFileSize = 0;
+  TTF_Font* m_boldFont = nullptr;
+  int m_boldFontSize = 0;
   TTF_Font* m_emojiFont = nullptr;
   int m_emojiLineHeight = 0;
   uint32_t m_generation = 1;

@@ -19,10 +19,10 @@ RR_REGISTER(ImageWords)
 
 namespace {
 
-// Canvas units of halo around outlined words.
+// Design pixels of halo around outlined words.
 constexpr float kOutlineWidth = 2;
 // Words never shrink below this size to fit: smaller than that, nobody reads them.
-constexpr int kSmallestSize = 8;
+constexpr int kSmallestSize = 6;
 
 class ImageWordsPass : public FrameSystem {
 public:
@@ -57,7 +57,7 @@ Rect DrawnFraction(const Image& img, Vector2 rectSize) {
 
 // The largest size up to `largest` at which `text` fits `box` (canvas units).
 int FittedSize(Text& text, int largest, Vector2 box, float outline) {
-  int size = largest;
+  int size = std::max(largest, 1);
   for (int tries = 0; tries < 24 && size > kSmallestSize; ++tries) {
     text.fontSize = size;
     const float w = text.preferredWidth() + 2 * outline, h = text.preferredHeight() + 2 * outline;
@@ -106,14 +106,23 @@ struct ImageWordsSync {
     const RectTransform* parentRt = img.rectTransform();
     if (!mark || !text || !rt || !parentRt) return;
 
+    // The words are laid out in the picture's own pixels, on their box at the design size, and
+    // scaled with the picture to where it is shown: stretched with it, as words drawn into it
+    // would be.
     const Vector2 rectSize = parentRt->rect().size();
     const Rect drawn = DrawnFraction(img, rectSize);
+    Vector2 design = img.sprite->size();
+    if (!(design.x > 0 && design.y > 0)) design = rectSize;
     const Rect& box = words->box;  // from the picture's top-left corner
-    rt->anchorMin = {drawn.x + box.x * drawn.width, drawn.y + (1 - box.y - box.height) * drawn.height};
-    rt->anchorMax = {drawn.x + (box.x + box.width) * drawn.width, drawn.y + (1 - box.y) * drawn.height};
+    rt->anchorMin = rt->anchorMax = {drawn.x + (box.x + box.width / 2) * drawn.width,
+                                     drawn.y + (1 - box.y - box.height / 2) * drawn.height};
     rt->anchoredPosition = {};
-    rt->sizeDelta = {};
     rt->pivot = {0.5f, 0.5f};
+    const Vector2 boxSize{box.width * design.x, box.height * design.y};
+    rt->sizeDelta = boxSize;
+    const Vector3 scale{design.x > 0 ? rectSize.x * drawn.width / design.x : 1,
+                        design.y > 0 ? rectSize.y * drawn.height / design.y : 1, 1};
+    if (!(rt->localScale() == scale)) rt->setLocalScale(scale);
 
     // As a picture's own words would: gone with the picture, faded and tinted with it.
     if (text->enabled() != img.enabled()) text->setEnabled(img.enabled());
@@ -121,7 +130,6 @@ struct ImageWordsSync {
     text->crossFadeColor = img.crossFadeColor;
     text->crossFadeAlpha = img.crossFadeAlpha;
 
-    const Vector2 boxSize{rectSize.x * (rt->anchorMax.x - rt->anchorMin.x), rectSize.y * (rt->anchorMax.y - rt->anchorMin.y)};
     if (mark->m_words == words && mark->m_language == language && std::abs(mark->m_box.x - boxSize.x) < 0.5f &&
         std::abs(mark->m_box.y - boxSize.y) < 0.5f)
       return;

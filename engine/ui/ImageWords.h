@@ -12,8 +12,9 @@ struct PictureWords;
 
 // Draws the words of a picture (Sprite::words) over every Image that shows it, in the player's
 // language (AssetDatabase::languageVariant): a first child "words" of the image's object, whose
-// Text is placed on the words' box of the picture and set at the words' size, smaller where the
-// words need it to fit the box. This component marks that child and remembers what it was laid
+// Text is placed on the words' box of the picture and set at the words' size (in the picture's
+// pixels: a picture shown at half its design size shows its words at half their size), smaller
+// where the words need it to fit the box. This component marks that child and remembers what it was laid
 // out for; the text is laid out again when the picture, the language or the box's size changes,
 // and hidden when the picture has no words.
 //

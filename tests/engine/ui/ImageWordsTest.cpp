@@ -64,6 +64,16 @@ TEST_F(ImageWordsTest, WordsFollowThePictureAndTheLanguage) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->text, "密码");
   EXPECT_EQ(t->fontSize, 20);
+  // Shown at another size than its design size, the picture takes its words with it: at half
+  // the width and the full height, they are squeezed as the picture is.
+  img->rectTransform()->sizeDelta = {100, 100};
+  Frame();
+  EXPECT_EQ(t->fontSize, 20);
+  EXPECT_NEAR(t->rectTransform()->localScale().x, 0.5f, 1e-6);
+  EXPECT_NEAR(t->rectTransform()->localScale().y, 1.f, 1e-6);
+  img->rectTransform()->sizeDelta = {200, 100};
+  Frame();
+  EXPECT_NEAR(t->rectTransform()->localScale().x, 1.f, 1e-6);
   EXPECT_FALSE(t->raycastTarget);
   EXPECT_EQ(t->gameObject()->GetSiblingIndex(), 0) << "under what the scene lays over the picture";
   EXPECT_EQ(other->GetSiblingIndex(), 1);
@@ -107,8 +117,8 @@ TEST_F(ImageWordsTest, WordsFollowThePictureAndTheLanguage) {
   EXPECT_FALSE(t->enabled());
 }
 
-// Words larger than their box are set smaller until they fit; a larger box gives them their size
-// back. A copy of the object lays its own words out, without a second child.
+// Words larger than their box are set smaller until they fit. A copy of the object lays its own
+// words out, without a second child.
 TEST_F(ImageWordsTest, WordsShrinkToTheirBoxAndCopiesKeepOneChild) {
   Image* img = ImageAt({0, 0}, {200, 100});
   img->sprite = Picture("long", Words("很长很长的一句话很长很长", "a very long line of words indeed", "ながいながいことば",
@@ -122,10 +132,12 @@ TEST_F(ImageWordsTest, WordsShrinkToTheirBoxAndCopiesKeepOneChild) {
   EXPECT_LE(t->preferredHeight(), 40);
   const int small = t->fontSize;
 
+  // Sizes are the picture's pixels: shown at four times its design size, the words are laid out
+  // as before and drawn four times as large.
   img->rectTransform()->sizeDelta = {800, 400};
   Frame();
-  EXPECT_GT(t->fontSize, small);
-  EXPECT_LE(t->fontSize, 40);
+  EXPECT_EQ(t->fontSize, small);
+  EXPECT_NEAR(t->rectTransform()->localScale().x, 4.f, 1e-6);
 
   SceneObject* copy = Instantiate(img->gameObject(), canvas);
   Frame();
