@@ -214,10 +214,10 @@ TEST_F(TextTest, OutlineAndBoldChangeThePicture) {
   EXPECT_TRUE(letters);
   t->outlineWidth = 0;
   auto ink = [&] {
-    const auto& tex = t->UpdateTexture();
+    const auto& now = t->UpdateTexture();
     float sum = 0;
-    for (int y = 0; y < tex->height(); ++y)
-      for (int x = 0; x < tex->width(); ++x) sum += tex->GetPixel(x, y).a;
+    for (int y = 0; y < now->height(); ++y)
+      for (int x = 0; x < now->width(); ++x) sum += now->GetPixel(x, y).a;
     return sum;
   };
   const float regular = ink();
