@@ -179,4 +179,16 @@ TEST(RenderSvgToPng, DrawsAtEveryDensityOverTheSameArea) {
   fs::remove_all(dir);
 }
 
+// 3x of the widest panning background would pass the game's limit for one picture: it stops at 2x.
+TEST(DensitiesFor, EveryDensityThatStaysWithinTheGamesPictureLimit) {
+  struct Case {
+    DesignSize size;
+    std::vector<int> want;
+  } cases[] = {
+      {{1136, 640}, {1, 2, 3}}, {{3300, 640}, {1, 2}}, {{2272, 1280}, {1, 2}},
+      {{6000, 3000}, {1}},      {{100, 6000}, {1, 2}}, {{8, 8}, {1, 2, 3}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DensitiesFor(c.size), c.want) << c.size.width << "x" << c.size.height;
+}
+
 }  // namespace
