@@ -1,13 +1,16 @@
 #include "engine/ui/ScreenOutput.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -21,13 +24,29 @@ public:
 
   void OnRender() override {
     if (!renderer) return;
+    DrawCameraTargets();
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
     CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
+    // The focus ring goes over everything, popups included.
+    if (FocusNavigator* focus = m_runtime.Find<FocusNavigator>()) focus->DrawRing(*renderer);
   }
 
 private:
+  // Before the screen, so that a raw image on it shows what its camera sees in this frame.
+  void DrawCameraTargets() {
+    Camera::GetAllCameras(m_cameras);
+    for (Camera* cam : m_cameras) {
+      RenderTexture* target = cam->targetTexture.get();
+      Renderer* into = target ? target->BeginDraw() : nullptr;
+      if (!into) continue;
+      m_runtime.Get<CanvasRenderer>().DrawCamera(*into, *cam);
+      target->EndDraw();
+    }
+  }
+
   Runtime& m_runtime;
+  std::vector<Camera*> m_cameras;
 };
 
 }  // namespace
