@@ -19,11 +19,9 @@ install(TARGETS remote-riddles RUNTIME DESTINATION ${RR_INSTALL_BINDIR})
 
 # One folder for both roots. The generated one goes first so that a real file in the source
 # assets/ folder replaces a generated one of the same name, as the lookup order does in a build
-# tree. The manifests the generators read (art/, audio/) are build inputs, not assets.
-# Labels/ says where the words of generated pictures are, for the tests' scene check only.
+# tree. The sources the generators read (art/, audio/) are build inputs, not assets.
 if(DEFINED RR_GENERATED_ASSET_DIR)
-  install(DIRECTORY "${RR_GENERATED_ASSET_DIR}/" DESTINATION ${RR_INSTALL_ASSET_DIR}
-          REGEX "^${RR_GENERATED_ASSET_DIR}/Labels(/|$)" EXCLUDE)
+  install(DIRECTORY "${RR_GENERATED_ASSET_DIR}/" DESTINATION ${RR_INSTALL_ASSET_DIR})
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${RR_INSTALL_ASSET_DIR}
         REGEX "^${PROJECT_SOURCE_DIR}/assets/(art|audio)(/|$)" EXCLUDE
