@@ -42,7 +42,10 @@ PictureWordsTable ParsePictureWords(std::string_view json, std::string* problems
     if (problems) *problems += "not a JSON object; ";
     return out;
   }
-  for (auto& [path, e] : root.items()) {
+  for (auto& item : root.items()) {
+    // Named, not a structured binding: clang (the browser build) cannot capture those in lambdas.
+    const std::string& path = item.key();
+    Json& e = item.value();
     auto bad = [&](const char* what) {
       if (problems) *problems += path + ": " + what + "; ";
     };
