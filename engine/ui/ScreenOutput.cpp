@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,8 @@ public:
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
     CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
+    // The focus ring goes over everything, popups included.
+    if (FocusNavigator* focus = m_runtime.Find<FocusNavigator>()) focus->DrawRing(*renderer);
   }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Gamepads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/StopSignals.h"
@@ -23,7 +24,17 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
-    default: return KeyCode::None;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    default:
+      if (k >= SDLK_1 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_1));
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_KP_1));
+      return KeyCode::None;
   }
 }
 
@@ -79,6 +90,8 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   }
   PublishScreenSize();
   ScreenOutput::Attach(m_runtime, m_renderer.get());
+  // A player may plug a pad in at any time; the game controller system watches for it.
+  m_runtime.Get<Gamepads>().Start();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -162,6 +175,7 @@ int SdlWindowBackend::FingerId(int64_t fingerId, bool down) {
 }
 
 void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
+  if (Gamepads* pads = m_runtime.Find<Gamepads>(); pads && pads->HandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT: m_closed = true; break;
     case SDL_WINDOWEVENT:
@@ -182,7 +196,7 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
       if (down && e.key.repeat) break;
       if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
       const KeyCode k = MapKey(e.key.keysym.sym);
-      if (k != KeyCode::None) m_pendingKeys.push_back({k, down});
+      if (k != KeyCode::None) m_pendingKeys.push_back({k, down, (e.key.keysym.mod & KMOD_SHIFT) != 0});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
