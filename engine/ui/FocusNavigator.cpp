@@ -145,8 +145,8 @@ std::vector<SceneObject*> FocusNavigator::Candidates() {
 }
 
 void FocusNavigator::Changed() {
-  // The frame loop draws every frame today; a loop that draws only on change must take this
-  // counter's move as a change of the screen.
+  // The render step (ScreenOutput) takes this counter's move as a change of the screen: a frame
+  // in which nothing else changed is drawn for it.
   ++m_changes;
 }
 
