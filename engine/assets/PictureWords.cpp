@@ -42,7 +42,11 @@ PictureWordsTable ParsePictureWords(std::string_view json, std::string* problems
     if (problems) *problems += "not a JSON object; ";
     return out;
   }
-  for (auto& [path, e] : root.items()) {
+  for (const auto& item : root.items()) {
+    // Plain references, not a structured binding: the lambda below captures the key, and
+    // clang's C++20 support (which the lint runs on) does not yet allow capturing a binding.
+    const std::string& path = item.key();
+    const Json& e = item.value();
     auto bad = [&](const char* what) {
       if (problems) *problems += path + ": " + what + "; ";
     };
