@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libboost-dev zlib1g-dev
   fonts-noto-cjk fonts-noto-color-emoji fontconfig
   xvfb xauth xdotool sox espeak-ng
+  clang-format clang-tidy
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the debug suite, then the same suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer (build/asan). Ends with ctest's summary lines.
+# AddressSanitizer + UndefinedBehaviorSanitizer (build/asan), then the walkthroughs against the
+# release build players get (build/release). Ends with ctest's summary lines.
 # RR_SKIP_ASAN=1 leaves the sanitizer suite out (a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +29,8 @@ if [ "${RR_SKIP_ASAN:-0}" != 1 ]; then
   scripts/build.sh asan
   ctest --preset asan -j "$jobs" -LE web || status=$?
 fi
+# The optimised build plays differently only where the code has undefined behaviour or a race
+# with timing; its walkthroughs are quick. It is the tree scripts/play.sh builds.
+scripts/build.sh release
+ctest --preset release -j "$jobs" -LE web || status=$?
 exit "$status"

@@ -41,6 +41,7 @@ struct VectorSink {
     const size_t len = size * num;
     if (v.size() < pos + len) v.resize(pos + len);
     std::copy(p, p + len, v.begin() + static_cast<std::ptrdiff_t>(pos));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): SDL keeps a memory stream's position in its pointer slot
     rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos + len));
     return num;
   }
@@ -54,6 +55,7 @@ struct VectorSink {
       default: return -1;
     }
     if (pos < 0) return -1;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): as above
     rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<uintptr_t>(pos));
     return pos;
   }

@@ -45,7 +45,7 @@ float WavLength(FILE* f) {
     } else if (std::memcmp(ch, "data", 4) == 0) {
       return byteRate ? static_cast<float>(static_cast<double>(size) / byteRate) : 0.f;
     }
-    if (std::fseek(f, static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) return 0;  // chunks are word-aligned
+    if (std::fseek(f, static_cast<long>(size) + static_cast<long>(size & 1), SEEK_CUR) != 0) return 0;  // chunks are word-aligned
   }
   return 0;
 }
@@ -82,7 +82,7 @@ float OggLength(FILE* f) {
 float ReadAudioFileLength(const std::string& path) {
   File file(path);
   if (!file.f) return 0;
-  if (float len = WavLength(file.f)) return len;
+  if (const float len = WavLength(file.f); len != 0.f) return len;
   return OggLength(file.f);
 }
 

@@ -118,7 +118,7 @@ const std::vector<OptionDef>& Options() {
 
 std::string ParseScreenSize(const std::string& v, int& width, int& height) {
   const size_t x = v.find_first_of("xX");
-  const std::string bad = "expected WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'";
+  std::string bad = "expected WIDTHxHEIGHT with both from 64 to 16384, got '" + v + "'";
   if (x == std::string::npos) return bad;
   auto w = ParseInt(v.substr(0, x)), h = ParseInt(v.substr(x + 1));
   if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return bad;

@@ -27,9 +27,9 @@ void Routine::promise_type::ChildAwaiter::await_suspend(Routine::Handle h) const
 }
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
-  uint64_t id = owner ? Runtime::Current().routines().Start(owner, std::move(child)) : 0;
-  if (id && !Runtime::Current().routines().IsRunning(id)) id = 0;
-  return ChildAwaiter{id};
+  uint64_t started = owner ? Runtime::Current().routines().Start(owner, std::move(child)) : 0;
+  if (started && !Runtime::Current().routines().IsRunning(started)) started = 0;
+  return ChildAwaiter{started};
 }
 
 RoutineScheduler::~RoutineScheduler() {

@@ -109,7 +109,7 @@ CanvasRenderer::PixelBox CanvasRenderer::CoverOf(const Item& item) const {
   if (item.vertexCount != 4 || item.indexCount != 6) return {};
   static constexpr int kQuadOrder[6] = {0, 1, 2, 2, 3, 0};
   for (int i = 0; i < 6; ++i)
-    if (m_frameIndices[static_cast<size_t>(item.firstIndex + i)] != kQuadOrder[i]) return {};
+    if (m_frameIndices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)] != kQuadOrder[i]) return {};
   const Vertex* v = &m_frameVertices[static_cast<size_t>(item.firstVertex)];
   // MeshBuilder::AddQuad's corners: bottom-left, top-left, top-right, bottom-right (of the world;
   // the window's y grows downwards).
@@ -176,7 +176,7 @@ bool CanvasRenderer::HideCovered() {
     }
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < item.vertexCount; ++i) {
-      const Vector2 p = m_frameVertices[static_cast<size_t>(item.firstVertex + i)].position;
+      const Vector2 p = m_frameVertices[static_cast<size_t>(item.firstVertex) + static_cast<size_t>(i)].position;
       x0 = std::fmin(x0, p.x);
       y0 = std::fmin(y0, p.y);
       x1 = std::fmax(x1, p.x);
@@ -222,7 +222,7 @@ void CanvasRenderer::Emit() {
     const int base = static_cast<int>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), m_frameVertices.begin() + item.firstVertex,
                       m_frameVertices.begin() + item.firstVertex + item.vertexCount);
-    for (int i = 0; i < item.indexCount; ++i) m_indices.push_back(base + m_frameIndices[static_cast<size_t>(item.firstIndex + i)]);
+    for (int i = 0; i < item.indexCount; ++i) m_indices.push_back(base + m_frameIndices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
     ++m_graphics;
   }
 }

@@ -52,7 +52,7 @@ private:
   void End();
   void Loop();
   static void Call(const CallBack<>& cb) {
-    CallBack<> copy = cb;  // the callback may replace itself
+    CallBack<> copy = cb;  // NOLINT(performance-unnecessary-copy-initialization): the callback may replace itself
     copy();
   }
 

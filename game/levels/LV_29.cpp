@@ -19,8 +19,8 @@ void LV_29::Open() {
     barrier.unlock2 = true;
     data.SetBarrierData(barrier);
   });
-  AtFadeEnd(sw_ba, [this] { Awake(sw_ba, sw_baAnim); });
-  AtFadeEnd(sw_nai, [this] { Awake(sw_nai, sw_naiAnim); });
+  AtFadeEnd(sw_ba, [this] { WakeUp(sw_ba, sw_baAnim); });
+  AtFadeEnd(sw_nai, [this] { WakeUp(sw_nai, sw_naiAnim); });
   FreeOnTap(sw_vrAnim, sw_ba);
   FreeOnTap(sw_ejAnim, sw_nai);
   CollectOnTap({d_sf, d_bqg});
@@ -31,7 +31,7 @@ void LV_29::Open() {
   Play(sw_zjAnim);
 }
 
-void LV_29::Awake(const Anim& parent, const Clip& clip) {
+void LV_29::WakeUp(const Anim& parent, const Clip& clip) {
   SetInput(true);
   OnTap(parent, [this, clip] { Play(clip); });
 }

@@ -20,7 +20,7 @@ private:
   void ClickMen();
   void AllAnimEnd();
   // The parent's fade-in is over: input back on, and a tap on the parent plays `clip`.
-  void Awake(const Anim& parent, const Clip& clip);
+  void WakeUp(const Anim& parent, const Clip& clip);
   // A tap on the distraction hides it and fades `parent` in, with input off meanwhile.
   void FreeOnTap(const Clip& distraction, const Anim& parent);
 };

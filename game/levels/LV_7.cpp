@@ -39,17 +39,17 @@ void LV_7::Guo_dyxBtnClick() {
   Collect(sw_guo_dyx);
 }
 
-void LV_7::ClickShu(bool isOn) {
+void LV_7::ClickShu(bool leftSide) {
   // The count moves even when that side's mouse is already out; only the clip is skipped then.
-  const Obj& side = isOn ? sk_L : sk_R;
-  const Clip& run = isOn ? fs_LAnim : fs_RAnim;
-  curShuNum = isOn ? std::max(kShuMin, curShuNum - 1) : std::min(kShuMax, curShuNum + 1);
+  const Obj& side = leftSide ? sk_L : sk_R;
+  const Clip& run = leftSide ? fs_LAnim : fs_RAnim;
+  curShuNum = leftSide ? std::max(kShuMin, curShuNum - 1) : std::min(kShuMax, curShuNum + 1);
   if (Shown(side)) return;
-  const bool atEnd = curShuNum == (isOn ? kShuMin : kShuMax);
+  const bool atEnd = curShuNum == (leftSide ? kShuMin : kShuMax);
   if (MyAnimEvent* clip = run.get())
-    clip->onWinEvent = Live([this, atEnd, isOn] {
-      if (atEnd) Show(isOn ? sk_L : sk_R);
-      else Hide(isOn ? sk_R : sk_L);
+    clip->onWinEvent = Live([this, atEnd, leftSide] {
+      if (atEnd) Show(leftSide ? sk_L : sk_R);
+      else Hide(leftSide ? sk_R : sk_L);
     });
   Play(run);
 }

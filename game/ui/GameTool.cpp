@@ -209,7 +209,7 @@ std::string GameTool::KeepGoldNum(int64_t num) {
     if (magnitude > static_cast<uint64_t>(INT64_MAX)) return "-" + std::to_string(magnitude);
     return "-" + KeepGoldNum(static_cast<int64_t>(magnitude));
   }
-  const std::string s = std::to_string(num);
+  std::string s = std::to_string(num);
   const size_t n = s.size();
   if (n > 8) return KeepGoldFinish(s.substr(0, n - 7), "亿");
   if (n < 5) return s;

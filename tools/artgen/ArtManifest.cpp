@@ -314,15 +314,15 @@ std::vector<SpriteEntry> ParseArtManifest(std::string_view text) {
         perLanguage.emplace_back(std::move(w), std::move(entry));
         continue;
       }
-      for (const auto& [lang, text] : label->items())
+      for (const auto& [lang, words] : label->items())
         if (lang != "ch" && lang != "en" && lang != "jp")
           throw ManifestError(w + ": label: unknown language \"" + lang + "\" (ch, en, jp)");
       const std::string base = entry.value("path", std::string());
       for (const char* lang : {"ch", "en", "jp"}) {
-        auto text = label->find(lang);
-        if (text == label->end()) throw ManifestError(w + ": label: no text for \"" + lang + "\"");
+        auto perLang = label->find(lang);
+        if (perLang == label->end()) throw ManifestError(w + ": label: no text for \"" + lang + "\"");
         json one = entry;
-        one["label"] = *text;
+        one["label"] = *perLang;
         if (std::string(lang) != "ch" && base.size() > 4)
           one["path"] = base.substr(0, base.size() - 4) + "@" + lang + base.substr(base.size() - 4);
         perLanguage.emplace_back(w + "{" + lang + "}", std::move(one));

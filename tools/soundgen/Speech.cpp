@@ -27,7 +27,7 @@ std::string SwitchedLanguage(const std::string& phonemes, const std::string& voi
   for (size_t open = phonemes.find('('); open != std::string::npos; open = phonemes.find('(', open + 1)) {
     const size_t close = phonemes.find(')', open);
     if (close == std::string::npos) break;
-    const std::string lang = phonemes.substr(open + 1, close - open - 1);
+    std::string lang = phonemes.substr(open + 1, close - open - 1);
     bool name = !lang.empty();
     for (char c : lang) name = name && (std::islower(static_cast<unsigned char>(c)) || c == '-');
     // A switch back to the voice's own language ends a foreign stretch; it is not one.

@@ -88,7 +88,7 @@ TEST(PictureHeader, SizeIsReadFromTheHeaderAndCheckedBeforeDecoding) {
       {"JPEG cut before its frame header", jpeg.substr(0, sof), 0, 0, "ends before its frame header"},
       {"JPEG with image data first", scanFirst, 0, 0, "no frame header"},
       {"JPEG with a segment too short", std::string("\xff\xd8\xff\xe0\x00\x01", 6), 0, 0, "impossible length"},
-      {"GIF", "GIF89a\x10\x00\x10\x00", 0, 0, "not a PNG or JPEG"},
+      {"GIF", std::string("GIF89a\x10\x00\x10\x00", 10), 0, 0, "not a PNG or JPEG"},
       {"nothing", "", 0, 0, "not a PNG or JPEG"},
   };
   for (const HeaderCase& c : cases) {

@@ -27,7 +27,7 @@ public:
   TempAssets& operator=(const TempAssets&) = delete;
 
   std::filesystem::path Write(const std::string& rel, const std::string& content) const {
-    const auto p = root / rel;
+    auto p = root / rel;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
     return p;
@@ -36,7 +36,7 @@ public:
   // A w × h PNG filled with one colour (bytes r, g, b, a).
   std::filesystem::path WritePng(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b,
                                  uint8_t a = 255) const {
-    const auto p = root / rel;
+    auto p = root / rel;
     std::filesystem::create_directories(p.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));

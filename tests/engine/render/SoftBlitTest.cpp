@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Ops, SoftBlitTest,
                                            Case{"fade_quarter", Op::Fade, 64}, Case{"fade_most", Op::Fade, 235},
                                            Case{"fade_out", Op::Fade, 0}, Case{"fill_half", Op::Fill, 128},
                                            Case{"fill_most", Op::Fill, 235}, Case{"fill_faint", Op::Fill, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 
@@ -205,6 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TriangleCase{"half_off_the_edge", 20, 4, 58, 25, {255, 255, 255, 255}, false},
                       TriangleCase{"tinted_and_faded", -12, 33, 29, 20, {200, 120, 255, 150}, true},
                       TriangleCase{"clear_solid_and_soft_bands", 4, 32, 31, 24, {255, 255, 255, 255}, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

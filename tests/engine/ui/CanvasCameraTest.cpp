@@ -135,9 +135,9 @@ TEST_F(CanvasCameraTest, WindowCentreOfARectIgnoresItsPivotAndReachesItThroughIn
   SetScreen(1080, 1920);
   SceneObject* canvas = MakeCanvas();
   Image* img = MakeImage(canvas, "corner", {0, 0}, {200, 100});
-  RectTransform* rt = img->rectTransform();
-  rt->anchorMin = rt->anchorMax = {0, 0};
-  rt->pivot = {0, 0};  // bottom-left corner of the screen, extending right and up
+  RectTransform* corner = img->rectTransform();
+  corner->anchorMin = corner->anchorMax = {0, 0};
+  corner->pivot = {0, 0};  // bottom-left corner of the screen, extending right and up
   const float px = 1080 / 1136.f;  // pixels per canvas unit when matching width
   const Vector2 c = WindowCenterOf(img->gameObject());
   EXPECT_NEAR(c.x, 100 * px, 0.05);

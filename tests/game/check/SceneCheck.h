@@ -19,7 +19,7 @@
 namespace engine {
 class SceneObject;
 class Graphic;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 namespace scenecheck {

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BubbleTwice", kBubbleTwice, FaultKind::ShownTwice, "Canvas/Level/Back/bubble2", 100},
         FaultCase{"ArrowOverATappableObject", kArrowOverObject, FaultKind::HudOverScene, "Canvas/Level/Back/sw_board", 20},
         FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd, "Canvas/Level/Back/sw_sign", 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // What a player cannot see or reach is left alone, and only that.
 struct HiddenCase {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HiddenCase{"AButtonBehindTheMask", kButtonUnderBanner | kMaskOverAll, 0},
                       HiddenCase{"LabelsInsideAClosedBox", kLabelsOverlap | kBoxOverLabels, 0},
                       HiddenCase{"LabelsBehindGlass", kLabelsOverlap | kGlassOverLabels, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // --- the game --------------------------------------------------------------------------------------
 
@@ -249,7 +249,7 @@ struct Findings {
 // another stop shows it whole: that is what panning is for. So off-screen faults wait for the
 // last stop.
 struct Opening {
-  Opening(Findings& f, std::string key) : found(f), key(std::move(key)) {}
+  Opening(Findings& f, std::string openingKey) : found(f), key(std::move(openingKey)) {}
   // `onlyAdsAndEdges`: while the riddle strip shows over the scene for its first seconds it may
   // lie on the scene's labels; it must only stay clear of the ads and the screen's edges.
   void Look(const SceneCheck& check, const Scene& scene, const std::string& where, bool onlyAdsAndEdges = false) {
@@ -332,7 +332,7 @@ TEST_P(SceneCheckLevel, EverySizeAndLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneCheckLevel, ::testing::Range(1, 31),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& tc) { return "Level" + std::to_string(tc.param); });
 
 // A popup: how to bring it up from a level, and the object that holds it.
 struct PopupCase {
@@ -399,6 +399,6 @@ TEST_P(SceneCheckPopup, TwoSizesEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, SceneCheckPopup, ::testing::Range(size_t{0}, Popups().size()),
-                         [](const auto& info) { return std::string(Popups()[info.param].name); });
+                         [](const auto& tc) { return std::string(Popups()[tc.param].name); });
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(CallBackTest, ClosuresEqualOnlyThemselvesAndTheirCopies) {
   int hits = 0;
   CallBack<> one = [&] { ++hits; };
   CallBack<> twin = [&] { ++hits; };
-  CallBack<> copy = one;
+  CallBack<> copy = one;  // NOLINT(performance-unnecessary-copy-initialization): the copy is what is compared
   EXPECT_TRUE(one == copy);
   EXPECT_FALSE(one == twin);
   copy();

@@ -67,7 +67,7 @@ TEST_P(Level16Remote, WorksOnlyOnTheTwoScreens) {
 INSTANTIATE_TEST_SUITE_P(Zones, Level16Remote,
                          ::testing::Values(RemoteZone{"sw_pm", true, false}, RemoteZone{"sw16_pm", false, true},
                                            RemoteZone{"sw_ds", false, false}, RemoteZone{"lamp", false, false}),
-                         [](const auto& info) { return std::string(info.param.zone); });
+                         [](const auto& tc) { return std::string(tc.param.zone); });
 
 TEST(Level16, TheRemoteReactsToMothersScreenInThisLevelOnly) {
   LevelWorld lw(16);

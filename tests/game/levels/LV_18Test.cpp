@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"d_tz2", "sw_tz2", true}, Placement{"d_tz2", "sw_yl", false},
                       Placement{"d_yl", "sw_tz1", false}, Placement{"d_yl", "sw_tz2", false},
                       Placement{"d_yl", "sw_yl", true}),
-    [](const auto& info) { return std::string(info.param.goods) + "_in_" + info.param.slot; });
+    [](const auto& tc) { return std::string(tc.param.goods) + "_in_" + tc.param.slot; });
 
 TEST(Level18, TheRemoteGivesAPictureOnlyOnceAllThreePartsAreIn) {
   LevelWorld lw(18);

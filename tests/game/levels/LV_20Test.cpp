@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Dart{"d_lb", "sw20_zp", Result::Father}, Dart{"d_lb", "door", Result::Father},
                       Dart{"d_huib", "sw20_hp", Result::Poster}, Dart{"d_huib", "sw20_xyy", Result::Vase},
                       Dart{"d_huib", "sw20_zp", Result::Vase}, Dart{"d_huib", "door", Result::Vase}),
-    [](const auto& info) { return std::string(info.param.dart) + "_at_" + info.param.zone; });
+    [](const auto& tc) { return std::string(tc.param.dart) + "_at_" + tc.param.zone; });
 
 TEST(Level20, AThrowWaitsForTheEndOfTheTurnAndTheBoardTurnsOnASecondAfterTheHit) {
   LevelWorld lw(20);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, Level21Door,
                          ::testing::Values(DoorRow{0, Behind::Nothing}, DoorRow{1, Behind::Mother},
                                            DoorRow{2, Behind::Note}, DoorRow{3, Behind::Father},
                                            DoorRow{4, Behind::Star}, DoorRow{5, Behind::Nothing}),
-                         [](const auto& info) { return "position" + std::to_string(info.param.position); });
+                         [](const auto& tc) { return "position" + std::to_string(tc.param.position); });
 
 TEST(Level21, TheLampWrapsPastTheLastPositionBackToTheFirst) {
   LevelWorld lw(21);

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, Level22Piano,
                                            PianoRow{"MotherNoMusic", true, false, Piano::Noise},
                                            PianoRow{"NoMotherMusic", false, true, Piano::Silent},
                                            PianoRow{"NoMotherNoMusic", false, false, Piano::Silent}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 class Level22Scissors : public ::testing::TestWithParam<const char*> {};
 

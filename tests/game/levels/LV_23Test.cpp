@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, Level23Bottle,
                          ::testing::Values(BottleRow{"sw_bxm/bx_open/sw23_bxkai", true, false},
                                            BottleRow{"sw23_cz", false, true}, BottleRow{"sw23_ge", false, false},
                                            BottleRow{"sw_ds", false, false}),
-                         [](const auto& info) {
-                           std::string z = info.param.zone;
+                         [](const auto& tc) {
+                           std::string z = tc.param.zone;
                            return z.substr(z.rfind('/') + 1);
                          });
 

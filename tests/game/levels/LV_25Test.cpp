@@ -33,7 +33,7 @@ TEST_P(Level25Toy, FailsOnEveryZone) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, Level25Toy,
                          ::testing::Values(ToyRow{"sw_pm", true}, ToyRow{"sw25_hp", false}, ToyRow{"sw25_sl", false}),
-                         [](const auto& info) { return std::string(info.param.zone); });
+                         [](const auto& tc) { return std::string(tc.param.zone); });
 
 const std::string kFullBucket =
     leveltest::Collect({"d_stw"}) + "tap rightBtn\nwait 0.3\ndrag goods:d_stw sw25_sl\nframes 2\ntap trueBtn\nframes 2\n";

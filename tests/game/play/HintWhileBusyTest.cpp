@@ -62,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"clip_in_play_29", 29, "wait 1.8\ntap sw_vrAnim\nframes 2\n", true},
                       // The robot's alarm ends the level: its result, not a video, follows.
                       Case{"clip_that_fails_3", 3, "tap sw_jqr\nframes 2\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

@@ -169,7 +169,7 @@ struct Glossary {
       const bool refused = row[0].size() > 4 && row[0].ends_with(".not");
       const std::string entry = refused ? row[0].substr(0, row[0].size() - 4) : row[0];
       for (size_t c = 1; c < header.size() && c < row.size(); ++c) {
-        std::string cell = row[c];
+        const std::string& cell = row[c];
         for (size_t from = 0; from <= cell.size();) {
           size_t bar = cell.find('|', from);
           if (bar == std::string::npos) bar = cell.size();

@@ -168,7 +168,7 @@ TEST_P(AdsOnScreen, NoAdCoversTheResultOfAFailure) {
 INSTANTIATE_TEST_SUITE_P(Screens, AdsOnScreen,
                          ::testing::Values(Screen{1136, 640}, Screen{1920, 1080}, Screen{2340, 1080}, Screen{1024, 768},
                                            Screen{800, 600}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& tc) { return std::to_string(tc.param.w) + "x" + std::to_string(tc.param.h); });
 
 // With --ads fail every request fails as an empty network's would: a hint video plays nothing,
 // unlocks nothing and opens nothing, and the level goes on.

@@ -19,7 +19,7 @@ namespace rrtest {
 
 class FakeJavaObject : public engine::JavaObject {
 public:
-  FakeJavaObject(int id, std::string cls) : id(id), className(std::move(cls)) {}
+  FakeJavaObject(int objectId, std::string cls) : id(objectId), className(std::move(cls)) {}
   int id;
   std::string className;
 };

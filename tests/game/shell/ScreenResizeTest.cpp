@@ -151,6 +151,6 @@ TEST_P(ScreenResize, IsLaidOutAsAFreshStartAtTheNewSizeAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenResize, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
