@@ -17,8 +17,8 @@
 
 #include "bench/FrameScenes.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/automation/AppScene.h"
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/AppScene.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"

@@ -1,10 +1,12 @@
 #include "game/Boot.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
 
-#include "engine/automation/GameBoot.h"
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/GameBoot.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +29,20 @@ namespace game {
 namespace {
 
 const engine::GameBootRegistration kBoot{&Boot};
+
+// What the command line may say to the emulated platform plug-in. The channel becomes part of a
+// configuration path, hence the short list of characters.
+const engine::GameOptionDeclaration kChannelOption{
+    {"channel", "NAME", "store channel to report (letters, digits, '_', '-', '.')", [](const std::string& v) {
+       const bool safe = !v.empty() && v.size() <= 64 && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+         return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+       });
+       return safe ? std::string() : "bad channel name '" + v + "'";
+     }}};
+const engine::GameOptionDeclaration kAdsOption{
+    {"ads", "fill|fail", "whether the emulated ad network fills requests or fails them", [](const std::string& v) {
+       return v == "fill" || v == "fail" ? std::string() : "expected fill or fail, got '" + v + "'";
+     }}};
 
 // The frame on show: the main frame while it is live, else the level.
 Frame* FrameOnShow() {
@@ -129,8 +145,9 @@ void RegisterScriptCommands() {
 // The command line reaches the emulated plug-in before the controller starts it: the ads
 // configuration is read 0.1 s after start-up, and a setting applied later would miss the first loads.
 void ApplyLaunchOptions(const engine::LaunchOptions& o) {
-  TQPluginSDK::TQPluginEmulatorSettings::SetAdsOption(o.ads == engine::LaunchOptions::Ads::Fail ? "fail" : "fill");
-  if (!o.channel.empty()) TQPluginSDK::TQPluginEmulatorSettings::SetChannel(o.channel);
+  TQPluginSDK::TQPluginEmulatorSettings::SetAdsOption(o.GameValue("ads", "fill"));
+  if (const std::string channel = o.GameValue("channel"); !channel.empty())
+    TQPluginSDK::TQPluginEmulatorSettings::SetChannel(channel);
   // A headless run is a test or a tool: a store link tapped there must not pop up a browser on
   // the machine running it. The URL has already passed the opener's checks when this runs.
   if (o.headless)

@@ -1,5 +1,7 @@
 # Fails, naming each offending include, when a file includes a header of a folder that sits above
-# its own in layers.txt (or lies in a folder that layers.txt does not list).
+# its own in layers.txt (or lies in a folder that layers.txt does not list), or names a header of
+# the tree by a relative path ("Button.h", "../core/Object.h"): only a path from the source root
+# says which folder the header is in, so only that can be checked against the order.
 #   cmake -DROOT=<source dir> -P scripts/check-layers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -30,7 +32,17 @@ foreach(src IN LISTS sources)
     math(EXPR problems "${problems} + 1")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${src}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine|game|app)/")
+  file(STRINGS "${ROOT}/${src}" quoted REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  set(includes "")
+  foreach(inc IN LISTS quoted)
+    if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"(engine|game|app)/")
+      list(APPEND includes "${inc}")
+    else()
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*\").*" "\\1" header "${inc}")
+      message(SEND_ERROR "${src}: includes ${header} by a relative path: name it from the source root")
+      math(EXPR problems "${problems} + 1")
+    endif()
+  endforeach()
   foreach(inc IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${inc}")
     get_filename_component(to "${header}" DIRECTORY)

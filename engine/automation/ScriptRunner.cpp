@@ -12,7 +12,7 @@
 
 #include "engine/render/FrameHost.h"
 #include "engine/assets/PictureCheck.h"
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/automation/SceneFacts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

@@ -284,16 +284,28 @@ private:
                                                                        \
  private:
 
+// RR_COMPONENT for a class whose bind table is its base's and the fields its RR_FIELDS lists, and
+// nothing else: that Bind is written here, so the class writes none.
+#define RR_COMPONENT_OF(Name, Base)                                                              \
+ public:                                                                                         \
+  static constexpr const char* kTypeName = #Name;                                                \
+  const char* TypeName() const override { return kTypeName; }                                    \
+  static void Bind(::engine::ClassBinder<Name>& b) { BindFields(b.template base<Base>()); }      \
+                                                                                                 \
+ private:
+
 // Declares a component's fields and lists them for its bind table in one place: the member name is
 // the name templates use, as the scene files require. Each entry is `(Type, name)`; members start
-// value-initialised. Bind then calls `BindFields(b)`:
+// value-initialised. With RR_COMPONENT_OF that is the whole bind table:
 //
 //   class LV_5 : public LevelFrame {
-//     RR_COMPONENT(LV_5)
+//     RR_COMPONENT_OF(LV_5, LevelFrame)
 //   public:
 //     RR_FIELDS(LV_5, (engine::Ref<engine::Image>, shiwu), (engine::Ref<MyAnimEvent>, sw_dsAnim))
 //   };
-//   void LV_5::Bind(engine::ClassBinder<LV_5>& b) { BindFields(b.base<LevelFrame>()); }
+//
+// A class that binds more (methods called by name, say) keeps RR_COMPONENT and calls
+// `BindFields(b)` from its own Bind.
 #define RR_FIELDS(Name, ...)                                                     \
   RR_FOR_EACH_(RR_FIELD_DECLARE_, __VA_ARGS__)                                   \
   static ::engine::ClassBinder<Name>& BindFields(::engine::ClassBinder<Name>& b) { \

@@ -91,6 +91,13 @@ Camera* Camera::main() {
   return first;
 }
 
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+  out.clear();
+  if (auto* reg = Runtime::Current().Find<CameraRegistry>())
+    for (const auto& r : reg->enabled)
+      if (Camera* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+}
+
 void Camera::SetMain(Camera* camera) { Runtime::Current().Get<CameraRegistry>().chosen = camera; }
 
 Vector2 Camera::WorldToRectLocal(const RectTransform* rect, Vector3 world) {

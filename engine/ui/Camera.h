@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
@@ -6,6 +9,7 @@
 namespace engine {
 
 class RectTransform;
+class RenderTexture;
 class SceneObject;
 
 // Screen coordinates, as the game's code sees them (Input::mousePosition, PointerEventData::
@@ -51,9 +55,14 @@ public:
   bool orthographic = true;  // perspective cameras are not supported; kept for templates
   float orthographicSize = 5;
   Color backgroundColor{0, 0, 0, 1};
+  // Set: the camera draws what it sees into this texture, each frame before the screen, and its
+  // canvases no longer reach the screen themselves.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   static Camera* main();
   static void SetMain(Camera* camera);
+  // The enabled cameras of the current runtime, in the order they were enabled, into `out`.
+  static void GetAllCameras(std::vector<Camera*>& out);
 
   int pixelWidth() const { return static_cast<int>(ScreenPixelSize().x); }
   int pixelHeight() const { return static_cast<int>(ScreenPixelSize().y); }

@@ -36,6 +36,7 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
   Canvas::RootCanvases(m_canvases, ScreenPixelSize());
   const Vector2 target{static_cast<float>(renderer.width()), static_cast<float>(renderer.height())};
   for (Canvas* c : m_canvases) {
+    if (!SeenHere(c)) continue;
     m_view = ViewFor(c->gameObject(), target);
     Visit(c->gameObject(), 1.f, std::nullopt);
   }
@@ -47,6 +48,17 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
   Flush();
   if (renderer.clip()) renderer.SetClip(std::nullopt);
   m_renderer = nullptr;
+}
+
+void CanvasRenderer::DrawCamera(Renderer& renderer, const Camera& camera) {
+  m_camera = &camera;
+  Draw(renderer, camera.backgroundColor);
+  m_camera = nullptr;
+}
+
+bool CanvasRenderer::SeenHere(const Canvas* canvas) const {
+  const Camera* cam = CameraFor(canvas->gameObject());
+  return m_camera ? cam == m_camera : !(cam && cam->targetTexture);
 }
 
 bool CanvasRenderer::PrepareToShow(const SceneObject& root, double budget) {

@@ -33,6 +33,9 @@ public:
   // cleared to that colour unless what is drawn covers all of it.
   static void Draw(Renderer& renderer, Runtime& runtime, std::optional<Color> clear = std::nullopt);
   void Draw(Renderer& renderer, std::optional<Color> clear = std::nullopt);
+  // Draws only the root canvases that `camera` sees, cleared to its background colour: what goes
+  // into its target texture. Draw leaves those canvases out.
+  void DrawCamera(Renderer& renderer, const Camera& camera);
 
   // Makes ready what the first frame showing `root` would otherwise make on the spot: the
   // renderer's stretched and tinted copies of its pictures, as `root` would be drawn once it is
@@ -67,6 +70,8 @@ private:
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
   // Whether `c` takes part: switched on, or, while preparing, enabled below the prepared root.
   bool TakesPart(const Component* c) const;
+  // Whether the root canvas goes into this Draw: the screen's, or the target camera's.
+  bool SeenHere(const Canvas* canvas) const;
   void DrawGraphic(const Graphic* g, float alpha, const std::optional<Rect>& clip);
   std::optional<Rect> ClipOf(const SceneObject* o, const std::optional<Rect>& parent) const;
   PixelBox ClipBox(const std::optional<Rect>& clip) const;
@@ -79,6 +84,7 @@ private:
 
   Renderer* m_renderer = nullptr;
   const SceneObject* m_preparing = nullptr;  // the root of a Prepare pass
+  const Camera* m_camera = nullptr;          // the camera of a DrawCamera pass
   CameraView m_view;
   std::vector<Canvas*> m_canvases;
   MeshBuilder m_mesh;

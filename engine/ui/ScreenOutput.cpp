@@ -1,10 +1,12 @@
 #include "engine/ui/ScreenOutput.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -21,13 +23,27 @@ public:
 
   void OnRender() override {
     if (!renderer) return;
+    DrawCameraTargets();
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
     CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
   }
 
 private:
+  // Before the screen, so that a raw image on it shows what its camera sees in this frame.
+  void DrawCameraTargets() {
+    Camera::GetAllCameras(m_cameras);
+    for (Camera* cam : m_cameras) {
+      RenderTexture* target = cam->targetTexture.get();
+      Renderer* into = target ? target->BeginDraw() : nullptr;
+      if (!into) continue;
+      m_runtime.Get<CanvasRenderer>().DrawCamera(*into, *cam);
+      target->EndDraw();
+    }
+  }
+
   Runtime& m_runtime;
+  std::vector<Camera*> m_cameras;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/levels/ClickMatching.h"
 
 #include "game/anim/MyAnimEvent.h"
-#include "game/audio/AudioManager.h"
+#include "game/play/LevelFrame.h"
 #include "game/ui/UIEventListener.h"
 
 RR_REGISTER(ClickMatching)
@@ -68,7 +68,7 @@ void ClickMatching::SetCurSelect(engine::SceneObject* go) {
     old->SetActive(false);
     go->SetActive(false);
     curSelect = nullptr;
-    AudioManager::Instance().PlaySound(AudioSoundType::goods_get);
+    LevelFrame::PlaySound(AudioSoundType::goods_get);
     return;
   }
   if (old) SetScale(old, 1);

@@ -1,13 +1,6 @@
 #include "game/levels/LV_1.h"
 
-#include "engine/platform/PlayerPrefs.h"
-#include "game/data/SaveFailure.h"
-#include "game/shell/GuideNode.h"
-#include "game/shell/NodeManager.h"
-
 RR_REGISTER(LV_1)
-
-void LV_1::Bind(engine::ClassBinder<LV_1>& b) { BindFields(b.base<LevelFrame>()); }
 
 namespace {
 
@@ -41,13 +34,7 @@ void LV_1::Open() {
     // A garment back in the basket covers the remote again until the basket is emptied anew.
     if (m_curYiFu) StopTaps(d_ykq);
   });
-  if (GuideNode::OpensWithLevel(1)) {
-    engine::PlayerPrefs::SetInt(GuideNode::kShownKey, 1);
-    // Written at once: the guide is shown on the very first opening only, even if the game does
-    // not get to shut down cleanly afterwards.
-    SaveFailure::Report(engine::PlayerPrefs::FilePath(), engine::PlayerPrefs::Save());
-    NodeManager::OpenNode<GuideNode>(false, true);
-  }
+  ShowGuideOnFirstPlay();
 }
 
 void LV_1::CarryGarment(const Imgs& from, const Img& carried, const Clip& clip, const Imgs& to) {
@@ -66,5 +53,5 @@ void LV_1::CarryGarment(const Imgs& from, const Img& carried, const Clip& clip, 
 }
 
 void LV_1::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, d_ykq)) Play(sw_dsAnim);
+  if (IsRemote(goodsName)) Play(sw_dsAnim);
 }

@@ -4,7 +4,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_1 : public LevelFrame {
-  RR_COMPONENT(LV_1)
+  RR_COMPONENT_OF(LV_1, LevelFrame)
 
 public:
   // xyjList / lzList: one image per garment in each container, paired by object name; the list

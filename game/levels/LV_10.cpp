@@ -1,12 +1,8 @@
 #include "game/levels/LV_10.h"
 
 #include "engine/core/Log.h"
-#include "game/framework/SetTimeout.h"
-#include "game/ui/UIEventListener.h"
 
 RR_REGISTER(LV_10)
-
-void LV_10::Bind(engine::ClassBinder<LV_10>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_10::Open() {
   LevelFrame::Open();
@@ -21,8 +17,8 @@ void LV_10::Open() {
 void LV_10::Close() {
   LevelFrame::Close();
   // A turn's pause may still be running: its call must not reach a level that has gone.
-  SetTimeout::remove(MakeCallBack<&LV_10::ClearSprite>(this));
-  SetTimeout::remove(MakeCallBack<&LV_10::WinGame>(this));
+  CancelAfter(MakeCallBack<&LV_10::ClearSprite>(this));
+  CancelAfter(MakeCallBack<&LV_10::WinGame>(this));
 }
 
 engine::SpritePtr LV_10::Spr(int index) const {
@@ -63,7 +59,7 @@ void LV_10::CompareSign(engine::SceneObject* go) {
     lastSpr = sign;
     Display(wjDisplay, sign);
     Display(aiDisplay, sign);
-    SetTimeout::add(kTurnPause, MakeCallBack<&LV_10::ClearSprite>(this), true);
+    After(kTurnPause, MakeCallBack<&LV_10::ClearSprite>(this));
     return;
   }
   const engine::SpritePtr ai = lastSpr;
@@ -71,15 +67,13 @@ void LV_10::CompareSign(engine::SceneObject* go) {
   lastSpr = sign;
   Display(wjDisplay, sign);
   if (CompareSprite(ai, sign)) {
-    SetTimeout::add(kTurnPause, MakeCallBack<&LV_10::WinGame>(this), true);
+    After(kTurnPause, MakeCallBack<&LV_10::WinGame>(this));
   } else if (curNum == 0) {
-    for (const Obj& btn : {bBtn, jdBtn, stBtn})
-      if (btn)
-        if (auto* listener = btn->GetComponent<UIEventListener>()) listener->onClickGo = nullptr;
+    for (const Obj& btn : {bBtn, jdBtn, stBtn}) StopTaps(btn);
     Play(sw_maAnim);
     Play(sw_redAnim);
   } else {
-    SetTimeout::add(kTurnPause, MakeCallBack<&LV_10::ClearSprite>(this), true);
+    After(kTurnPause, MakeCallBack<&LV_10::ClearSprite>(this));
   }
 }
 
@@ -90,5 +84,5 @@ void LV_10::WinGame() {
 }
 
 void LV_10::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, ykq_dj)) Play(sw_dsAnim);
+  if (IsRemote(goodsName)) Play(sw_dsAnim);
 }

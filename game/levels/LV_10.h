@@ -9,7 +9,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_10 : public LevelFrame {
-  RR_COMPONENT(LV_10)
+  RR_COMPONENT_OF(LV_10, LevelFrame)
 
 public:
   RR_FIELDS(LV_10, (engine::SpritePtr, jiandao), (engine::SpritePtr, shitou), (engine::SpritePtr, bu),

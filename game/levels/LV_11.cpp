@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_11)
 
-void LV_11::Bind(engine::ClassBinder<LV_11>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_11::Open() {
   LevelFrame::Open();
   Hide(dark);
@@ -45,5 +43,5 @@ void LV_11::LightsBack() {
 
 void LV_11::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, tx_dj)) Show(sw_tx);
-  else if (Is(goodsName, ykq_dj)) Play(Shown(sw_tx) ? sw_dsAnim : sw11_dsAnim);
+  else if (IsRemote(goodsName)) Play(Shown(sw_tx) ? sw_dsAnim : sw11_dsAnim);
 }

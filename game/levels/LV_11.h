@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_11 : public LevelFrame {
-  RR_COMPONENT(LV_11)
+  RR_COMPONENT_OF(LV_11, LevelFrame)
 
 public:
   RR_FIELDS(LV_11, (Obj, ykq_dj), (Obj, tx_dj), (Obj, sw_tx), (Obj, sw_pm), (Obj, sw_dz), (Obj, sw_dz2),

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_12)
 
-void LV_12::Bind(engine::ClassBinder<LV_12>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_12::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_maAnim});
@@ -16,7 +14,7 @@ void LV_12::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, jd_dj)) {
     Hide(sw_sz);
     Show(ykq_dj);
-  } else if (Is(goodsName, ykq_dj)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

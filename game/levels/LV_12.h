@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_12 : public LevelFrame {
-  RR_COMPONENT(LV_12)
+  RR_COMPONENT_OF(LV_12, LevelFrame)
 
 public:
   RR_FIELDS(LV_12, (Obj, ykq_dj), (Obj, jd_dj), (Obj, sw_sz), (Obj, sw_meng), (Clip, sw_maAnim), (Clip, sw_dsAnim))

@@ -1,11 +1,6 @@
 #include "game/levels/LV_13.h"
 
-#include "game/play/MenuFrame.h"
-#include "game/play/MenuMovePanel.h"
-
 RR_REGISTER(LV_13)
-
-void LV_13::Bind(engine::ClassBinder<LV_13>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_13::Open() {
   LevelFrame::Open();
@@ -13,7 +8,7 @@ void LV_13::Open() {
   PassAtEnd(sw_dsAnim);
   FailAtEnd({sw_zmAnim}, "sw10_sb");
   AtEnd(sw_jlAnim, [this] {
-    CollectByName("d_ykq");
+    CollectRemote();
     StopTaps(sw_gq);
   });
   OnTap(sw_gq, [this] { ClickGangQin(true); });
@@ -23,8 +18,7 @@ void LV_13::Open() {
 
 void LV_13::ClickGangQin(bool isOn) {
   Show(sw_back, isOn);
-  if (MenuFrame* hud = MenuFrame::Instance())
-    if (MenuMovePanel* pan = hud->moveBtnPanel.get()) pan->ShowHide(!isOn);
+  ShowPanArrows(!isOn);
   curPwd.clear();
   for (const Obj& deng : dengList) Show(deng);
 }
@@ -39,5 +33,5 @@ void LV_13::ClickQinjian(engine::SceneObject* key) {
 }
 
 void LV_13::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (goodsName == "d_ykq") Play(sw_dsAnim);
+  if (IsRemote(goodsName)) Play(sw_dsAnim);
 }

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_13 : public LevelFrame {
-  RR_COMPONENT(LV_13)
+  RR_COMPONENT_OF(LV_13, LevelFrame)
 
 public:
   RR_FIELDS(LV_13, (Obj, sw_gq), (Obj, sw_back), (Obj, sw_backBtn), (Clip, sw_dsAnim), (Clip, sw_zmAnim),

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_14)
 
-void LV_14::Bind(engine::ClassBinder<LV_14>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_14::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -25,7 +23,7 @@ void LV_14::UnlockOnTap(const Group& group, const Toggle& button) {
 void LV_14::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, ys_dj)) {
     if (RadioButton* ct = sw_ct.get()) ct->SetValue(true);
-  } else if (Is(goodsName, ykq_dj)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_14 : public LevelFrame {
-  RR_COMPONENT(LV_14)
+  RR_COMPONENT_OF(LV_14, LevelFrame)
 
 public:
   using Group = engine::Ref<engine::CanvasGroup>;

@@ -1,11 +1,6 @@
 #include "game/levels/LV_15.h"
 
-#include "game/data/Records.h"
-#include "game/play/MenuFrame.h"
-
 RR_REGISTER(LV_15)
-
-void LV_15::Bind(engine::ClassBinder<LV_15>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_15::Open() {
   LevelFrame::Open();
@@ -19,12 +14,12 @@ void LV_15::Open() {
 }
 
 void LV_15::PaAnimEnd() {
-  CollectByName("d_ykq");
+  CollectRemote();
   StopTaps(sw_tw);
 }
 
 void LV_15::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (goodsName == "d_ykq") {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, xy_dj)) {
     Play(sw_xyAnim);
@@ -45,7 +40,5 @@ void LV_15::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) 
 
 void LV_15::CountUse() {
   ++curNum;
-  if (curNum < kUsesForPlate || !pz_dj) return;
-  if (MenuFrame* hud = MenuFrame::Instance())
-    if (GoodsData* row = hud->GetGoodsData(pz_dj->name())) row->IsUse = true;
+  if (curNum >= kUsesForPlate) SetUsable(pz_dj, true);
 }

@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_15 : public LevelFrame {
-  RR_COMPONENT(LV_15)
+  RR_COMPONENT_OF(LV_15, LevelFrame)
 
 public:
   RR_FIELDS(LV_15, (Obj, pz_dj), (Obj, md_dj), (Obj, xy_dj), (Obj, sw_guo), (Obj, sw_tw), (Clip, sw_dsAnim),

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_16)
 
-void LV_16::Bind(engine::ClassBinder<LV_16>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_16::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -42,7 +40,7 @@ void LV_16::ShowRatio() {
 }
 
 void LV_16::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (!Is(goodsName, ykq_dj) || !zoneGo) return;
+  if (!IsRemote(goodsName) || !zoneGo) return;
   if (zoneGo->name() == kPassZone) Play(sw_dsAnim);
   else if (zoneGo->name() == kMotherZone) Play(sw_maAnim);
 }

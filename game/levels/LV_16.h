@@ -9,7 +9,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_16 : public LevelFrame {
-  RR_COMPONENT(LV_16)
+  RR_COMPONENT_OF(LV_16, LevelFrame)
 
 public:
   RR_FIELDS(LV_16, (Label, ratio), (Obj, ykq_dj), (Clip, sw_dsAnim), (Clip, sw_maAnim), (Clip, sw_ykqAnim),

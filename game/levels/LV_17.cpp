@@ -1,11 +1,8 @@
 #include "game/levels/LV_17.h"
 
 #include "engine/core/Log.h"
-#include "game/play/MenuFrame.h"
 
 RR_REGISTER(LV_17)
-
-void LV_17::Bind(engine::ClassBinder<LV_17>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_17::Open() {
   LevelFrame::Open();
@@ -22,22 +19,13 @@ void LV_17::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, d_dyx)) {
     Show(sw_dyx);
     Show(sw_pm);
-  } else if (Is(goodsName, d_ykq)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_qkl)) {
     Play(sw_qklAnim);
   } else if (Is(goodsName, d_ml)) {
     Play(sw_mlAnim);
-    LockChocolate();
+    // The cat has eaten: the chocolate no longer reacts to any zone.
+    SetUsable(d_qkl, false);
   }
-}
-
-void LV_17::LockChocolate() {
-  MenuFrame* hud = MenuFrame::Instance();
-  if (!hud || !d_qkl) return;
-  for (const auto& row : hud->goodsDataList)
-    if (row && row->IconID == d_qkl->name()) {
-      row->IsUse = false;
-      return;
-    }
 }

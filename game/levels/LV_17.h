@@ -6,7 +6,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_17 : public LevelFrame {
-  RR_COMPONENT(LV_17)
+  RR_COMPONENT_OF(LV_17, LevelFrame)
 
 public:
   RR_FIELDS(LV_17, (Obj, d_ml), (Obj, d_qkl), (Obj, d_ykq), (Obj, d_dyx), (Obj, sw_dyx), (Obj, sw_pm),
@@ -14,8 +14,4 @@ public:
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
-
-private:
-  // The chocolate's row in the HUD's goods list stops reacting to every zone.
-  void LockChocolate();
 };

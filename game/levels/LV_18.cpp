@@ -2,18 +2,16 @@
 
 RR_REGISTER(LV_18)
 
-void LV_18::Bind(engine::ClassBinder<LV_18>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_18::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_bzAnim}, "sw18_sb");
   PassAtEnd(sw_dsAnim);
   AtEnd(sw_ds18Anim, [this] {
-    ReturnGoods(kRemote);
+    ReturnRemote();
     Show(sw_pm);
   });
   CollectOnTap({d_tz1, d_tz2, d_yl});
-  ReturnGoods(kRemote);
+  ReturnRemote();
 }
 
 engine::SpritePtr LV_18::PictureOf(const Obj& goods) {
@@ -22,7 +20,7 @@ engine::SpritePtr LV_18::PictureOf(const Obj& goods) {
 }
 
 void LV_18::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (goodsName == kRemote) {
+  if (IsRemote(goodsName)) {
     Play(AllPlaced() ? sw_dsAnim : sw_ds18Anim);
   } else if (Is(goodsName, d_tz1)) {
     Place(zoneGo, sw_tz1, PictureOf(d_tz1), isOntz1);

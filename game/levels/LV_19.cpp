@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_19)
 
-void LV_19::Bind(engine::ClassBinder<LV_19>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_19::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_nnAnim});
@@ -19,7 +17,7 @@ void LV_19::Open() {
 }
 
 void LV_19::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_wbc)) {
     const std::string zone = zoneGo ? zoneGo->name() : std::string();

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_19 : public LevelFrame {
-  RR_COMPONENT(LV_19)
+  RR_COMPONENT_OF(LV_19, LevelFrame)
 
 public:
   RR_FIELDS(LV_19, (Obj, d_wbc), (Obj, d_ykq), (Obj, sw_brm), (Obj, sw_gg), (Obj, sw_ycfs), (Obj, sw_wbc),

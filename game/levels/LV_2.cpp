@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_2)
 
-void LV_2::Bind(engine::ClassBinder<LV_2>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_2::Open() {
   LevelFrame::Open();
   Show(sw_ct);
@@ -20,7 +18,7 @@ void LV_2::UseGoods(const std::string& goodsName, engine::SceneObject*) {
       AtFadeEnd(sw_pm, CallBack<>::From<&LV_2::ClearScreenHooks>(this));
       moveAction = CallBack<>::From<&CommonAnimation::Play>(screen);
     }
-  } else if (Is(goodsName, ykq_dj)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

@@ -4,7 +4,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_2 : public LevelFrame {
-  RR_COMPONENT(LV_2)
+  RR_COMPONENT_OF(LV_2, LevelFrame)
 
 public:
   RR_FIELDS(LV_2, (Obj, cxb_dj), (Obj, ykq_dj), (Obj, sw_cxb), (Obj, sw_ct), (Anim, sw_pm), (Clip, sw_dsAnim))

@@ -1,13 +1,8 @@
 #include "game/levels/LV_20.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/play/MenuFrame.h"
-#include "game/play/MenuGoods.h"
-#include "game/play/MenuGoodsItem.h"
 
 RR_REGISTER(LV_20)
-
-void LV_20::Bind(engine::ClassBinder<LV_20>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_20::Open() {
   LevelFrame::Open();
@@ -85,7 +80,7 @@ void LV_20::OnPoster(const engine::SpritePtr& dart) {
 
 void LV_20::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
   const std::string zone = zoneGo ? zoneGo->name() : std::string();
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_hb)) {
     if (zone == kPosterZone) OnPoster(sp_hb);
@@ -106,9 +101,7 @@ void LV_20::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) 
 void LV_20::YellowResult() {
   Show(huangfeibiao1, Shown(huangfeibiao));
   Show(huangfeibiao);
-  if (Shown(huangfeibiao) && Shown(huangfeibiao1) && d_hb)
-    if (MenuGoodsItem* item = MenuFrame::Instance() ? MenuFrame::Instance()->FindGoods(d_hb->name()) : nullptr)
-      if (MenuGoods* picture = item->goods.get()) picture->RemoveTarget(kBoardZone);
+  if (Shown(huangfeibiao) && Shown(huangfeibiao1) && d_hb) RemoveTarget(d_hb->name(), kBoardZone);
   TouZhiAnimEnd(Live([this] { StarNum(); }));
 }
 

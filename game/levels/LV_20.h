@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_20 : public LevelFrame {
-  RR_COMPONENT(LV_20)
+  RR_COMPONENT_OF(LV_20, LevelFrame)
 
 public:
   RR_FIELDS(LV_20, (Img, sw_hpfb), (Img, sw_tzfb), (Obj, d_hb), (Obj, d_lb), (Obj, d_fb), (Obj, d_huib), (Obj, d_ykq),

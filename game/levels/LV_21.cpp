@@ -1,11 +1,8 @@
 #include "game/levels/LV_21.h"
 
 #include "engine/anim/Animator.h"
-#include "game/data/DataManage.h"
 
 RR_REGISTER(LV_21)
-
-void LV_21::Bind(engine::ClassBinder<LV_21>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_21::Open() {
   LevelFrame::Open();
@@ -68,15 +65,11 @@ void LV_21::ClickNumber() {
   if (RadioButton* door = sw_men.get()) door->SetValue(false);
   Hide(sw_30);
   Play(sw_jsAnim);
-  // Saved at once: the secret step counts even if the level is then failed or left.
-  DataManage& data = DataManage::Instance();
-  BarrierData& barrier = data.GetBarrierData();
-  barrier.unlock1 = true;
-  data.SetBarrierData(barrier);
+  FoundSecretStep(1);
 }
 
 void LV_21::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_an)) {
     Show(sw_an);

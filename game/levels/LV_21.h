@@ -6,7 +6,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_21 : public LevelFrame {
-  RR_COMPONENT(LV_21)
+  RR_COMPONENT_OF(LV_21, LevelFrame)
 
 public:
   RR_FIELDS(LV_21, (Obj, d_ykq), (Obj, d_an), (Obj, dlGrid), (Obj, sw_30), (Obj, sw_an),

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_22)
 
-void LV_22::Bind(engine::ClassBinder<LV_22>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_22::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -23,7 +21,7 @@ void LV_22::UseGoods(const std::string& goodsName, engine::SceneObject*) {
     Play(sw_maAnim);
   } else if (Is(goodsName, d_qp)) {
     Show(sw_qp);
-  } else if (Is(goodsName, d_ykq)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

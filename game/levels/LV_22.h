@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_22 : public LevelFrame {
-  RR_COMPONENT(LV_22)
+  RR_COMPONENT_OF(LV_22, LevelFrame)
 
 public:
   RR_FIELDS(LV_22, (Obj, d_jz), (Obj, d_qp), (Obj, d_ykq), (Obj, sw_gq), (Obj, sw_qp), (Obj, sw_ma),

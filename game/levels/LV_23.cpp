@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_23)
 
-void LV_23::Bind(engine::ClassBinder<LV_23>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_23::Open() {
   LevelFrame::Open();
   FailAtEnd({sw_bxAnim}, "sw8_sb");
@@ -27,7 +25,7 @@ void LV_23::ClickBingxiang() {
 }
 
 void LV_23::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_ys)) {
     Show(sw_cgkai);

@@ -6,7 +6,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_23 : public LevelFrame {
-  RR_COMPONENT(LV_23)
+  RR_COMPONENT_OF(LV_23, LevelFrame)
 
 public:
   RR_FIELDS(LV_23, (Obj, d_sjq), (Obj, d_ykq), (Obj, d_ys), (Obj, sw_cgkai), (Obj, sw_sjq), (Toggle, sw_bxm),

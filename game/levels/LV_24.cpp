@@ -1,11 +1,6 @@
 #include "game/levels/LV_24.h"
 
-#include "game/audio/AudioManager.h"
-#include "game/play/MenuFrame.h"
-
 RR_REGISTER(LV_24)
-
-void LV_24::Bind(engine::ClassBinder<LV_24>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_24::Open() {
   LevelFrame::Open();
@@ -16,7 +11,7 @@ void LV_24::Open() {
   AtFadeEnd(sw_zj, [this] { TakeSpider(); });
   AtEnd(sw_waAnim, [this] {
     OnTap(sw_wz1, [this] {
-      CollectByName(kRemote);
+      CollectRemote();
       Hide(sw_wz);
     });
   });
@@ -27,15 +22,11 @@ void LV_24::Open() {
 }
 
 void LV_24::TakeSpider() {
-  if (MenuFrame* hud = MenuFrame::Instance()) {
-    // The HUD outlives the level: a confirmation after the level has gone must not lock input in
-    // the next one, hence the level's own guard around the scream.
-    hud->getCallBack = Live([this] {
-      SetInput(false);
-      AudioManager::Instance().PlaySound(AudioSoundType::canjiao_a);
-      Play(sw_qp);
-    });
-  }
+  OnNextConfirm([this] {
+    SetInput(false);
+    PlaySound(AudioSoundType::canjiao_a);
+    Play(sw_qp);
+  });
   Collect(d_zy);
 }
 
@@ -48,7 +39,7 @@ void LV_24::ClickBeizi() {
 void LV_24::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, d_wz)) {
     Show(sw_wz);
-  } else if (goodsName == kRemote) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

@@ -6,14 +6,12 @@
 #include "game/levels/LevelKit.h"
 
 class LV_24 : public LevelFrame {
-  RR_COMPONENT(LV_24)
+  RR_COMPONENT_OF(LV_24, LevelFrame)
 
 public:
   RR_FIELDS(LV_24, (Obj, d_zy), (Obj, d_wz), (Obj, sw_bz), (Obj, sw_wz), (Obj, sw_wz1), (Obj, sw_lwh),
             (Anim, sw_zj), (Anim, sw_qp), (Clip, sw_dsAnim), (Clip, sw_bzAnim), (Clip, sw_waAnim),
             (Clip, sw_lwhAnim))
-
-  static constexpr const char* kRemote = "d_ykq";
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

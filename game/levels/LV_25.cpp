@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_25)
 
-void LV_25::Bind(engine::ClassBinder<LV_25>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_25::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -23,7 +21,7 @@ void LV_25::PanCheck() {
 }
 
 void LV_25::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_jykq)) {
     const bool onScreen = zoneGo && zoneGo->name() == kScreenZone;

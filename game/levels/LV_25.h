@@ -7,7 +7,7 @@
 #include "game/ui/PointButton.h"
 
 class LV_25 : public LevelFrame {
-  RR_COMPONENT(LV_25)
+  RR_COMPONENT_OF(LV_25, LevelFrame)
 
 public:
   RR_FIELDS(LV_25, (Obj, d_ykq), (Obj, d_jykq), (Obj, d_stw), (Obj, sw_sty), (engine::Ref<PointButton>, sw_cz),

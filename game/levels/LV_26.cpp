@@ -1,10 +1,6 @@
 #include "game/levels/LV_26.h"
 
-#include "game/audio/AudioManager.h"
-
 RR_REGISTER(LV_26)
-
-void LV_26::Bind(engine::ClassBinder<LV_26>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_26::Open() {
   LevelFrame::Open();
@@ -14,7 +10,7 @@ void LV_26::Open() {
 }
 
 void LV_26::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_ej) && zoneGo) {
     if (zoneGo->name() == "sw26_xm") Play(sw_xmAnim);
@@ -24,5 +20,5 @@ void LV_26::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) 
 
 void LV_26::Close() {
   LevelFrame::Close();
-  AudioManager::Instance().StopSound();
+  StopSound();
 }

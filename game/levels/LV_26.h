@@ -6,7 +6,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_26 : public LevelFrame {
-  RR_COMPONENT(LV_26)
+  RR_COMPONENT_OF(LV_26, LevelFrame)
 
 public:
   RR_FIELDS(LV_26, (Obj, d_ykq), (Obj, d_ej), (Clip, sw_dsAnim), (Clip, sw_xmAnim), (Clip, sw_naiAnim))

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_27)
 
-void LV_27::Bind(engine::ClassBinder<LV_27>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_27::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -15,7 +13,7 @@ void LV_27::Open() {
 }
 
 void LV_27::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_bqg)) {
     const std::string zone = zoneGo ? zoneGo->name() : std::string();

@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_27 : public LevelFrame {
-  RR_COMPONENT(LV_27)
+  RR_COMPONENT_OF(LV_27, LevelFrame)
 
 public:
   RR_FIELDS(LV_27, (Obj, d_bqg), (Obj, d_vr), (Obj, d_ykq), (Clip, sw_dsAnim), (Clip, sw_hpAnim),

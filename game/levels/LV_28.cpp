@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_28)
 
-void LV_28::Bind(engine::ClassBinder<LV_28>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_28::Open() {
   LevelFrame::Open();
   if (mclock) mclock->Open();
@@ -47,7 +45,7 @@ void LV_28::ClickLiWuHe(bool) {
 }
 
 void LV_28::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, d_ykq)) {
+  if (IsRemote(goodsName)) {
     Play(Shown(sw_bqg) ? sw_dsAnim : sw28_dsAnim);
   } else if (Is(goodsName, d_bqg)) {
     const std::string zone = zoneGo ? zoneGo->name() : std::string();

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_28 : public LevelFrame {
-  RR_COMPONENT(LV_28)
+  RR_COMPONENT_OF(LV_28, LevelFrame)
 
 public:
   using Clock = engine::Ref<ClickClock>;

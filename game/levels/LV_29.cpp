@@ -1,23 +1,14 @@
 #include "game/levels/LV_29.h"
 
-#include "game/audio/AudioManager.h"
-#include "game/data/DataManage.h"
-
 RR_REGISTER(LV_29)
-
-void LV_29::Bind(engine::ClassBinder<LV_29>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_29::Open() {
   LevelFrame::Open();
-  AudioManager::Instance().PlayMusic(AudioSoundType::BG2);
+  PlayMusic(AudioSoundType::BG2);
   for (const Clip& parent : {sw_baAnim, sw_maAnim, sw_naiAnim}) AtEnd(parent, [this] { AllAnimEnd(); });
   AtEnd(sw_jsAnim, [this] {
     PassLevel("sw29_cg");
-    // Saved with the pass, so that the hidden level stays found even if the game stops now.
-    DataManage& data = DataManage::Instance();
-    BarrierData& barrier = data.GetBarrierData();
-    barrier.unlock2 = true;
-    data.SetBarrierData(barrier);
+    FoundSecretStep(2);
   });
   AtFadeEnd(sw_ba, [this] { WakeUp(sw_ba, sw_baAnim); });
   AtFadeEnd(sw_nai, [this] { WakeUp(sw_nai, sw_naiAnim); });

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_29 : public LevelFrame {
-  RR_COMPONENT(LV_29)
+  RR_COMPONENT_OF(LV_29, LevelFrame)
 
 public:
   RR_FIELDS(LV_29, (Obj, d_bqg), (Obj, d_sf), (Obj, sw_men), (Obj, sw_meng), (Obj, sw_menk), (Obj, sw_ma),

@@ -1,12 +1,8 @@
 #include "game/levels/LV_3.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/audio/AudioManager.h"
-#include "game/ui/GameTool.h"
 
 RR_REGISTER(LV_3)
-
-void LV_3::Bind(engine::ClassBinder<LV_3>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_3::Open() {
   LevelFrame::Open();
@@ -25,17 +21,12 @@ void LV_3::ClickHua() {
   SetInput(false);
   StopTaps(sw_hua);
   const engine::Vector3 p = hua->transform()->localPosition();
-  AudioManager::Instance().PlayTempSound(AudioSoundType::yidong_shiban_duan, 0, false, false);
-  CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(hua);
-  slide->point = true;
-  slide->pointList.push_back(p);
-  slide->pointList.push_back(engine::Vector3{p.x, p.y - kHuaDrop, 0});
-  slide->pointEndAction = Live([] { SetInput(true); });
-  slide->Play();
+  PlayTempSound(AudioSoundType::yidong_shiban_duan);
+  Slide(sw_hua, {p.x, p.y - kHuaDrop, 0}, [] { SetInput(true); });
 }
 
 void LV_3::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, ykq_dj)) {
+  if (IsRemote(goodsName)) {
     Play(Shown(sw_tx) ? sw_dsAnim : sw3_dsAnim);
   } else if (Is(goodsName, tx_dj)) {
     Show(sw_tx);

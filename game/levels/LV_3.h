@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_3 : public LevelFrame {
-  RR_COMPONENT(LV_3)
+  RR_COMPONENT_OF(LV_3, LevelFrame)
 
 public:
   RR_FIELDS(LV_3, (Obj, ykq_dj), (Obj, tx_dj), (Obj, sw_pm), (Obj, sw_tx), (Obj, sw_hua), (Toggle, sw_jqr),

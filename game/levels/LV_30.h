@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_30 : public LevelFrame {
-  RR_COMPONENT(LV_30)
+  RR_COMPONENT_OF(LV_30, LevelFrame)
 
 public:
   using Board = engine::Ref<ClickMatching>;
@@ -19,6 +19,5 @@ public:
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
 private:
-  static void ShowPanButtons(bool shown);
   void BackToRoom();
 };

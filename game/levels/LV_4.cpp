@@ -5,8 +5,6 @@
 
 RR_REGISTER(LV_4)
 
-void LV_4::Bind(engine::ClassBinder<LV_4>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_4::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -31,7 +29,7 @@ void LV_4::Open() {
 }
 
 void LV_4::UseGoods(const std::string& goodsName, engine::SceneObject*) {
-  if (Is(goodsName, ykq_dj)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
     return;
   }

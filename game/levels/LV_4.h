@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_4 : public LevelFrame {
-  RR_COMPONENT(LV_4)
+  RR_COMPONENT_OF(LV_4, LevelFrame)
 
 public:
   RR_FIELDS(LV_4, (Obj, hsq_dj), (Obj, lsy_dj), (Obj, nw_dj), (Obj, fb_dj), (Obj, ysz_dj), (Obj, ykq_dj),

@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_5)
 
-void LV_5::Bind(engine::ClassBinder<LV_5>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_5::Open() {
   LevelFrame::Open();
   CollectOnTap({d_xg, d_pg, d_hlb, d_ykq, d_xd});
@@ -36,7 +34,7 @@ void LV_5::UseGoods(const std::string& goodsName, engine::SceneObject*) {
     if (eatNum == 0 && sw_zbjAnim) AtEnd(sw_zhuAnim, [this] { Play(sw_zbjAnim); });
     Play(sw_zhuAnim);
     ++eatNum;
-  } else if (Is(goodsName, d_ykq)) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, dyx_dj)) {
     Show(sw_pm);

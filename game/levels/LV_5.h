@@ -5,7 +5,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_5 : public LevelFrame {
-  RR_COMPONENT(LV_5)
+  RR_COMPONENT_OF(LV_5, LevelFrame)
 
 public:
   RR_FIELDS(LV_5, (Img, shiwu), (Obj, d_xg), (Obj, d_pg), (Obj, d_hlb),

@@ -1,10 +1,6 @@
 #include "game/levels/LV_6.h"
 
-#include "game/ui/GameTool.h"
-
 RR_REGISTER(LV_6)
-
-void LV_6::Bind(engine::ClassBinder<LV_6>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_6::Open() {
   LevelFrame::Open();
@@ -21,17 +17,12 @@ void LV_6::DownHeZi(const Obj& go) {
   if (!box) return;
   SetInput(false);
   const engine::Vector3 p = box->transform()->localPosition();
-  CommonAnimation* fall = GameTool::GetCom<CommonAnimation>(box);
-  fall->point = true;
-  fall->pointList.push_back(p);
-  fall->pointList.push_back(engine::Vector3{p.x, kFloorY, 0});
-  fall->pointEndAction = Live([] { SetInput(true); });
-  fall->Play();
+  Slide(go, {p.x, kFloorY, 0}, [] { SetInput(true); });
 }
 
 void LV_6::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   if (Is(goodsName, xg_dj)) Play(sw_xgAnim);
   else if (Is(goodsName, qiu_dj)) Play(sw_qiuAnim);
   else if (Is(goodsName, zq_dj)) Play(sw_zqAnim);
-  else if (Is(goodsName, ykq_dj)) Play(sw_dsAnim);
+  else if (IsRemote(goodsName)) Play(sw_dsAnim);
 }

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_6 : public LevelFrame {
-  RR_COMPONENT(LV_6)
+  RR_COMPONENT_OF(LV_6, LevelFrame)
 
 public:
   RR_FIELDS(LV_6, (Obj, xg_dj), (Obj, pg_dj), (Obj, hlb_dj), (Obj, qiu_dj), (Obj, zq_dj), (Obj, ykq_dj),

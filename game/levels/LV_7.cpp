@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "game/data/Records.h"
-#include "game/play/MenuFrame.h"
-
 RR_REGISTER(LV_7)
 
 namespace {
-constexpr const char* kRemote = "d_ykq";
 constexpr const char* kSushi = "d7_ss";
 }  // namespace
-
-void LV_7::Bind(engine::ClassBinder<LV_7>& b) { BindFields(b.base<LevelFrame>()); }
 
 void LV_7::Open() {
   LevelFrame::Open();
@@ -25,17 +19,12 @@ void LV_7::Open() {
   OnTap(sw_guo, [this] { Play(sw_guoAnim); });
   OnTap(shu_L, [this] { ClickShu(true); });
   OnTap(shu_R, [this] { ClickShu(false); });
-  ReturnGoods(kRemote);
+  ReturnRemote();
 }
 
 void LV_7::Guo_dyxBtnClick() {
-  // The failing clip waits for the player to confirm the goods-received panel: the HUD runs its
-  // getCallBack first on that confirmation, before the cord enters the bar.
-  if (MenuFrame* hud = MenuFrame::Instance())
-    hud->getCallBack = Live([this] {
-      Play(sw_dyxAnim);
-      if (MenuFrame* h = MenuFrame::Instance()) h->getCallBack = nullptr;
-    });
+  // The failing clip waits for the player to confirm the goods-received panel.
+  OnNextConfirm([this] { Play(sw_dyxAnim); });
   Collect(sw_guo_dyx);
 }
 
@@ -63,15 +52,12 @@ void LV_7::UseGoods(const std::string& goodsName, engine::SceneObject*) {
   } else if (Is(goodsName, ht_dj) || Is(goodsName, mi_dj)) {
     ++getGoodsNum;
     Play(Is(goodsName, ht_dj) ? sw_htAnim : sw_miAnim);
-    if (getGoodsNum == kPlateAfter && pz_dj)
-      if (MenuFrame* hud = MenuFrame::Instance())
-        if (GoodsData* plate = hud->GetGoodsData(pz_dj->name())) plate->IsUse = true;
+    if (getGoodsNum == kPlateAfter) SetUsable(pz_dj, true);
   } else if (Is(goodsName, pz_dj)) {
     CollectByName(kSushi);
     isOn = true;
-  } else if (goodsName == kRemote) {
-    if (isOn)
-      if (MenuFrame* hud = MenuFrame::Instance()) hud->RemoveGoods(kSushi);
+  } else if (IsRemote(goodsName)) {
+    if (isOn) TakeGoods(kSushi);
     Show(sw_ss, isOn);
     Play(sw_dsAnim);
   }

@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_7 : public LevelFrame {
-  RR_COMPONENT(LV_7)
+  RR_COMPONENT_OF(LV_7, LevelFrame)
 
 public:
   RR_FIELDS(LV_7, (Obj, pz_dj), (Obj, ht_dj), (Obj, mi_dj), (Obj, lz_dj), (Obj, dyx_dj), (Obj, sw_dyx), (Obj, sw_pm),

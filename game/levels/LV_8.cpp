@@ -2,12 +2,6 @@
 
 RR_REGISTER(LV_8)
 
-namespace {
-constexpr const char* kRemote = "d_ykq";
-}
-
-void LV_8::Bind(engine::ClassBinder<LV_8>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_8::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -35,7 +29,7 @@ void LV_8::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
   } else if (Is(goodsName, dyx_dj)) {
     Show(sw_dyx);
     Show(sw_pm);
-  } else if (goodsName == kRemote) {
+  } else if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   }
 }

@@ -8,7 +8,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_8 : public LevelFrame {
-  RR_COMPONENT(LV_8)
+  RR_COMPONENT_OF(LV_8, LevelFrame)
 
 public:
   RR_FIELDS(LV_8, (Obj, pq_dj), (Obj, he_dj), (Obj, lyg_dj), (Obj, dyx_dj), (Obj, sw_dyx), (Obj, sw_pm),

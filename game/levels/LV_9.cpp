@@ -2,8 +2,6 @@
 
 RR_REGISTER(LV_9)
 
-void LV_9::Bind(engine::ClassBinder<LV_9>& b) { BindFields(b.base<LevelFrame>()); }
-
 void LV_9::Open() {
   LevelFrame::Open();
   PassAtEnd(sw_dsAnim);
@@ -19,7 +17,7 @@ std::string LV_9::MouthOf(const std::string& goodsName) const {
 }
 
 void LV_9::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
-  if (Is(goodsName, ykq_dj)) {
+  if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
     return;
   }

@@ -7,7 +7,7 @@
 #include "game/levels/LevelKit.h"
 
 class LV_9 : public LevelFrame {
-  RR_COMPONENT(LV_9)
+  RR_COMPONENT_OF(LV_9, LevelFrame)
 
 public:
   RR_FIELDS(LV_9, (engine::SpritePtr, sw_xiao), (Obj, mht_dj), (Obj, mxc_dj), (Obj, tls_dj), (Obj, ykq_dj),

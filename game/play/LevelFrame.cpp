@@ -7,15 +7,22 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/anim/CommonAnimation.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/anim/MyAnimEvent.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/DataManage.h"
+#include "game/data/Records.h"
+#include "game/data/SaveFailure.h"
 #include "game/framework/SetTimeout.h"
 #include "game/menu/MainFrame.h"
 #include "game/play/MenuFrame.h"
+#include "game/play/MenuGoods.h"
+#include "game/play/MenuGoodsItem.h"
 #include "game/play/MenuMovePanel.h"
 #include "game/play/OverNode.h"
 #include "game/shell/FrameManager.h"
 #include "game/base/GameController.h"
+#include "game/shell/GuideNode.h"
 #include "game/shell/NodeManager.h"
 #include "game/base/ResourcesManager.h"
 #include "game/ui/GameTool.h"
@@ -29,6 +36,7 @@ void LevelFrame::Bind(engine::ClassBinder<LevelFrame>& b) {
   b.base<Frame>()
       .field("isMove", &LevelFrame::isMove)
       .field("moveTime", &LevelFrame::moveTime)
+      .field("panStops", &LevelFrame::panStops)
       .field("backBtn", &LevelFrame::backBtn)
       .field("levelLabel", &LevelFrame::levelLabel)
       .method("BackInit", &LevelFrame::BackInit);
@@ -61,6 +69,14 @@ std::vector<float> LevelFrame::PanStops(float w, bool& pans) {
   return {};
 }
 
+std::vector<float> LevelFrame::StopsFor(float width, bool& pans) const {
+  if (panStops.empty()) return PanStops(width, pans);
+  pans = panStops.size() > 1;
+  return panStops;
+}
+
+bool LevelFrame::IsRemote(const std::string& goodsName) { return goodsName == kRemote || goodsName == "ykq_dj"; }
+
 void LevelFrame::Open() {
   Frame::Open();
   engine::SceneObject* go = gameObject();
@@ -71,7 +87,7 @@ void LevelFrame::Open() {
   float width = 0;
   if (engine::SceneObject* b = back.get(); b && b->rectTransform()) width = b->rectTransform()->rect().width;
   else Debug::LogError("[ERROR] LevelFrame: " + go->name() + " has no Back");
-  for (float stop : PanStops(width, pans)) moveList.push_back(stop);
+  for (float stop : StopsFor(width, pans)) moveList.push_back(stop);
   isMove = pans;
 
   // The HUD outlives a level switch: the new level is opened before the old one's destruction
@@ -106,7 +122,7 @@ void LevelFrame::OnScreenChanged() {
   engine::SceneObject* b = back.get();
   if (!b || !b->rectTransform() || IsDestroyPending()) return;
   bool pans = false;
-  std::vector<float> stops = PanStops(b->rectTransform()->rect().width, pans);
+  std::vector<float> stops = StopsFor(b->rectTransform()->rect().width, pans);
   if (stops == moveList && pans == isMove) return;  // a background of its own size: nothing moves
   moveList = std::move(stops);
   isMove = pans;
@@ -191,9 +207,7 @@ void LevelFrame::MoveBack2(bool isLeft) {
 void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, bool isCollect) {
   if (engine::SceneObject* m = mask.get()) m->SetActive(true);
   if (GameController* gc = GameController::Instance()) gc->isInput = false;
-  const AudioSoundType sound = pass ? (GetLevel() == 30 ? AudioSoundType::wanan : AudioSoundType::UItonguan)
-                                    : AudioSoundType::UIshibai;
-  AudioManager::Instance().PlayTempSound(sound, 0, false, false);
+  AudioManager::Instance().PlayTempSound(pass ? passSound : AudioSoundType::UIshibai, 0, false, false);
   SetTimeout::add(time,
                   CallBack<>([pass, overName, isCollect, cause = std::move(resultCause)] {
                     if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) {
@@ -289,6 +303,10 @@ void LevelFrame::SetTap(engine::SceneObject* go, const CallBack<>& handler) {
 
 void LevelFrame::SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler) {
   if (!go) return;
+  if (!handler) {
+    if (auto* listener = go->GetComponent<UIEventListener>()) listener->onClickGo = nullptr;
+    return;
+  }
   if (UIEventListener* listener = UIEventListener::Get(go, AudioSoundType::None)) listener->onClickGo = handler;
 }
 
@@ -300,8 +318,70 @@ void LevelFrame::FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> bu
   for (const auto& b : buttons) OnToggle(b, [this, picture, cause = NameOf(b)] { FailLevel(picture, cause); });
 }
 
+void LevelFrame::SetSlide(engine::SceneObject* go, engine::Vector3 to, const CallBack<>& handler) {
+  if (!go) return;
+  CommonAnimation* slide = GameTool::GetCom<CommonAnimation>(go);
+  slide->point = true;
+  slide->pointList.push_back(go->transform()->localPosition());
+  slide->pointList.push_back(to);
+  slide->pointEndAction = handler;
+  slide->Play();
+}
+
 void LevelFrame::SetDelay(float seconds, const CallBack<>& handler) { SetTimeout::add(seconds, handler, true); }
+
+void LevelFrame::CancelAfter(const CallBack<>& handler) { SetTimeout::remove(handler); }
 
 void LevelFrame::SetInput(bool on) {
   if (GameController* gc = GameController::Instance()) gc->isInput = on;
 }
+
+void LevelFrame::SetNextConfirm(const CallBack<>& handler) {
+  if (MenuFrame* hud = MenuFrame::Instance()) hud->getCallBack = handler;
+}
+
+void LevelFrame::SetUsable(const std::string& goodsName, bool usable) {
+  if (MenuFrame* hud = MenuFrame::Instance())
+    if (GoodsData* row = hud->GetGoodsData(goodsName)) row->IsUse = usable;
+}
+
+void LevelFrame::TakeGoods(const std::string& goodsName) {
+  if (MenuFrame* hud = MenuFrame::Instance()) hud->RemoveGoods(goodsName);
+}
+
+void LevelFrame::RemoveTarget(const std::string& goodsName, const std::string& zoneName) {
+  MenuFrame* hud = MenuFrame::Instance();
+  if (MenuGoodsItem* item = hud ? hud->FindGoods(goodsName) : nullptr)
+    if (MenuGoods* picture = item->goods.get()) picture->RemoveTarget(zoneName);
+}
+
+void LevelFrame::ShowPanArrows(bool shown) {
+  if (MenuFrame* hud = MenuFrame::Instance())
+    if (MenuMovePanel* panel = hud->moveBtnPanel.get()) panel->ShowHide(shown);
+}
+
+void LevelFrame::FoundSecretStep(int step) {
+  DataManage& data = DataManage::Instance();
+  BarrierData& barrier = data.GetBarrierData();
+  if (step == 1) barrier.unlock1 = true;
+  else if (step == 2) barrier.unlock2 = true;
+  else return;
+  data.SetBarrierData(barrier);
+}
+
+void LevelFrame::ShowGuideOnFirstPlay() {
+  if (!GuideNode::OpensWithLevel(GetLevel())) return;
+  engine::PlayerPrefs::SetInt(GuideNode::kShownKey, 1);
+  // Written at once: the guide is shown on the very first opening only, even if the game does not
+  // get to shut down cleanly afterwards.
+  SaveFailure::Report(engine::PlayerPrefs::FilePath(), engine::PlayerPrefs::Save());
+  NodeManager::OpenNode<GuideNode>(false, true);
+}
+
+void LevelFrame::PlayMusic(AudioSoundType music) { AudioManager::Instance().PlayMusic(music); }
+
+void LevelFrame::PlaySound(AudioSoundType sound) { AudioManager::Instance().PlaySound(sound); }
+
+void LevelFrame::PlayTempSound(AudioSoundType sound) { AudioManager::Instance().PlayTempSound(sound, 0, false, false); }
+
+void LevelFrame::StopSound() { AudioManager::Instance().StopSound(); }

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "game/audio/AudioSoundType.h"
 #include "game/framework/CallBack.h"
 #include "game/play/GoodsCallBack.h"
 #include "game/shell/Frame.h"
@@ -43,6 +45,9 @@ public:
   std::vector<float> moveList;  // pan stops: Back's local x, leftmost view first
   CallBack<> moveAction;        // run when an animated pan ends
   float moveTime = 0.1f;        // duration of an animated pan, seconds
+  // The stops the level's scene pans between, as its template gives them (Back's local x,
+  // leftmost view first; one stop: it does not pan). Empty: they follow Back's width (PanStops).
+  std::vector<float> panStops;
 
   // Only for the levels that are still placeholder screens: a button back to the menu and a label
   // with the frame's name. Real levels leave them empty.
@@ -89,6 +94,21 @@ public:
 
   // The pan stops for a background `width` canvas units wide; isMove is whether it pans.
   static std::vector<float> PanStops(float width, bool& isMove);
+  // This level's stops: the scene's own, else those of its background's width.
+  std::vector<float> StopsFor(float width, bool& isMove) const;
+
+  // The remote, the goods that passes most levels. Scenes name it d_ykq, or ykq_dj where it lies
+  // in the room; both are the same goods everywhere.
+  static constexpr const char* kRemote = "d_ykq";
+  static bool IsRemote(const std::string& goodsName);
+
+  // Sounds, for level scripts and the widgets of single levels: the background music, an effect on
+  // the effects channel, an effect on a channel of its own (which a later effect does not cut), and
+  // silence on the effects channel.
+  static void PlayMusic(AudioSoundType music);
+  static void PlaySound(AudioSoundType sound);
+  static void PlayTempSound(AudioSoundType sound);
+  static void StopSound();
 
 protected:
   // ---- Level kit ----
@@ -165,10 +185,11 @@ protected:
   void OnTapObject(const engine::Ref<T>& target, F&& handler) {
     SetTapObject(ObjectOf(target), CallBack<engine::SceneObject*>::Guarded(this, std::forward<F>(handler)));
   }
-  // The object no longer reacts to taps.
+  // The object no longer reacts to taps (neither OnTap's handler nor OnTapObject's).
   template <class T>
   void StopTaps(const engine::Ref<T>& target) {
     SetTap(ObjectOf(target), nullptr);
+    SetTapObject(ObjectOf(target), nullptr);
   }
 
   // A RadioButton's change of state runs `handler` (with or without the new value); FailOnToggle
@@ -182,11 +203,20 @@ protected:
   }
   void FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture = kFailPicture);
 
+  // The object glides from where it is to the local position `to` on the point channel of its
+  // CommonAnimation (added if missing), over that animation's duration; then `handler` runs.
+  template <class F>
+  void Slide(const engine::Ref<engine::SceneObject>& go, engine::Vector3 to, F&& handler) {
+    SetSlide(go.get(), to, Live(std::forward<F>(handler)));
+  }
+
   // `handler` after `seconds` of real time, unless the level closes first (Close cancels it).
   template <class F>
   void After(float seconds, F&& handler) {
     SetDelay(seconds, Live(std::forward<F>(handler)));
   }
+  // A member callback given to After no longer runs (a lambda cannot be named again).
+  static void CancelAfter(const CallBack<>& handler);
 
   // Whether `goodsName` is the goods named like the bound field's object.
   template <class T>
@@ -197,6 +227,36 @@ protected:
 
   // Player input on or off (GameController.isInput).
   static void SetInput(bool on);
+
+  // The remote straight into the goods bar / through the goods-received panel, as a goods of its
+  // own (not an object of the scene).
+  void ReturnRemote() { ReturnGoods(kRemote); }
+  void CollectRemote() { CollectByName(kRemote); }
+  // `handler` on the player's next confirmation of the goods-received panel, before the goods
+  // enters the bar; once only. The HUD outlives the level, so the handler is guarded by the level.
+  template <class F>
+  void OnNextConfirm(F&& handler) {
+    SetNextConfirm(Live(std::forward<F>(handler)));
+  }
+  // The goods in the bar can be used on its zones (or no longer).
+  static void SetUsable(const std::string& goodsName, bool usable);
+  template <class T>
+  static void SetUsable(const engine::Ref<T>& goods, bool usable) {
+    if (const engine::SceneObject* go = ObjectOf(goods)) SetUsable(go->name(), usable);
+  }
+  // The goods leaves the bar for good.
+  static void TakeGoods(const std::string& goodsName);
+  // The goods no longer reacts to the zone named `zoneName`.
+  static void RemoveTarget(const std::string& goodsName, const std::string& zoneName);
+  // The HUD's pan arrows shown (where the level pans at all) or hidden.
+  static void ShowPanArrows(bool shown);
+  // One of the two secret steps to the hidden level is found (1 or 2): saved at once, so that it
+  // counts even if the level is then failed or left, or the game stops.
+  static void FoundSecretStep(int step);
+  // The how-to-play guide over the level, on its first opening ever only.
+  void ShowGuideOnFirstPlay();
+  // The sound of a pass (OverFrame); a level with a pass of its own sets it in its Open.
+  AudioSoundType passSound = AudioSoundType::UItonguan;
 
   // A handler guarded by this level's liveness.
   template <class F>
@@ -223,6 +283,8 @@ private:
   void SetTapObject(engine::SceneObject* go, const CallBack<engine::SceneObject*>& handler);
   void SetToggle(const engine::Ref<RadioButton>& button, const CallBack<bool>& handler);
   void SetDelay(float seconds, const CallBack<>& handler);
+  static void SetSlide(engine::SceneObject* go, engine::Vector3 to, const CallBack<>& handler);
+  static void SetNextConfirm(const CallBack<>& handler);
 
   int GetCurIndex(bool isLeft) const;
   int NearestStop() const;

@@ -7,6 +7,10 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/platform/FileUtil.h"
 
 namespace {
@@ -189,4 +193,20 @@ std::string MiscUtils::FloatText(double v, int digits) {
   // printf writes "1e+07"; the game's number format writes "1E+07".
   if (auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
   return s;
+}
+
+void MiscUtils::GetCameraRawImage(engine::RawImage* img, engine::Camera* ca) {
+  if (!img || !ca) {
+    engine::Log::Info("RowImage或Camera不存在！");
+    return;
+  }
+  const engine::RectTransform* rect = img->rectTransform();
+  const engine::Rect size = rect ? rect->rect() : engine::Rect{};
+  auto target = std::make_shared<engine::RenderTexture>(static_cast<int>(size.width), static_cast<int>(size.height), 24,
+                                                        engine::RenderTexture::Format::ARGB32);
+  target->useMipMap = true;
+  target->filterMode = engine::RenderTexture::FilterMode::Trilinear;
+  target->antiAliasing = 4;
+  ca->targetTexture = target;
+  img->texture = target;
 }

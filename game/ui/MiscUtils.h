@@ -18,6 +18,11 @@
 #include "engine/core/Math.h"
 #include "game/ui/EnumNames.h"
 
+namespace engine {
+class Camera;
+class RawImage;
+}  // namespace engine
+
 class MiscUtils {
 public:
   enum class SearchOption { TopDirectoryOnly = 0, AllDirectories = 1 };
@@ -37,6 +42,10 @@ public:
   // PNG / JPEG bytes of a texture (JPEG drops alpha); empty on failure (logged).
   static std::vector<uint8_t> EncodeToPNG(const engine::Texture& texture);
   static std::vector<uint8_t> EncodeToJPG(const engine::Texture& texture, int quality = 75);
+  // The camera draws into a new render texture of the raw image's size (its rectangle in canvas
+  // units, whole pixels), which the raw image shows from the next drawn frame on. A missing raw
+  // image or camera is one log line and changes nothing.
+  static void GetCameraRawImage(engine::RawImage* img, engine::Camera* ca);
 
   // --- time -----------------------------------------------------------------------------------
   // 1 January 1970 00:00:00 UTC plus `timeStamp` seconds, as local calendar time.

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "engine/automation/AppScene.h"
+#include "engine/host/AppScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"

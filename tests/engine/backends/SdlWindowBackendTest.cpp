@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/automation/AppScene.h"
+#include "engine/host/AppScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScreenOutput.h"
 #include "game/data/DataManage.h"

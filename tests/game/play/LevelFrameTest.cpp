@@ -87,6 +87,28 @@ TEST_F(LevelFrameTest, TheArrowsPanAWideSceneStopByStop) {
   EXPECT_EQ(BackX(), 1128.f);
 }
 
+// Stops the scene lists are its own: neither its background's width nor a new screen changes them.
+TEST_F(LevelFrameTest, StopsListedByTheSceneWinOverTheWidth) {
+  p.assets.Write("Templates/Frames/Levels/Lv_7.json",
+                 R"({"name": "Lv_7", "rect": {"stretch": true},
+                      "components": [{"type": "ProbeLevel", "panStops": [500, 0, -500]}], "children": [
+                      {"name": "Back", "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [2000, 640]},
+                       "components": [{"type": "Image", "color": "#d0e0f0"}]},
+                      {"name": "Mask", "active": false, "rect": {"stretch": true},
+                       "components": [{"type": "Image", "color": "#00000000"}]}]})");
+  LevelFrame* level = p.Open("Lv_7");
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->isMove);
+  EXPECT_EQ(level->moveList, (std::vector<float>{500, 0, -500}));
+  EXPECT_EQ(BackX(), 500.f);
+  level->MoveBack2(false);
+  ASSERT_EQ(p.Run("screen 2340x1080"), "");
+  EXPECT_EQ(level->moveList, (std::vector<float>{500, 0, -500}));
+  EXPECT_EQ(BackX(), 0.f) << "the view stays where the player panned";
+  EXPECT_TRUE(LeftShown());
+  EXPECT_TRUE(RightShown());
+}
+
 // A background stretched with the canvas is wider on a wider screen: the stops change with the
 // screen, and the view stays on the stop nearest to where the player had panned.
 TEST_F(LevelFrameTest, ANewScreenRecomputesTheStopsOfAStretchedBackground) {
@@ -123,7 +145,8 @@ TEST_F(LevelFrameTest, ANewScreenRecomputesTheStopsOfAStretchedBackground) {
 }
 
 TEST_F(LevelFrameTest, OverFrameBlocksAtOnceAndOpensTheResultAfterItsDelay) {
-  p.WriteLevel("Lv_30", 1136);
+  // The last level's script gives its pass a sound of its own.
+  p.WriteLevel("Lv_30", 1136, "", "LV_30");
   LevelFrame* level = p.Open("Lv_30");
   p.w.audio->ClearEvents();
   level->OverFrame(true, "sw_cg", 1.5f, false);

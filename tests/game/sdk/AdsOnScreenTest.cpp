@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, AdsOnScreen,
 TEST(AdsFail, AHintVideoUnlocksNothingAndTheLevelGoesOn) {
   World::Options o;
   o.boot = false;
-  o.launch.ads = engine::LaunchOptions::Ads::Fail;
+  o.launch.game["ads"] = "fail";
   World w(o);
   w.WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":2,"unlock1":false,"unlock2":false})");
   w.Boot();

@@ -1,6 +1,6 @@
 #include "tests/game/shell/GameWorld.h"
 
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 #include "game/Boot.h"
 
 namespace shelltest {

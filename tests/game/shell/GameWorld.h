@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"

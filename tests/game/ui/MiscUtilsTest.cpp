@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,7 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenOutput.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace {
 
@@ -200,3 +208,95 @@ TEST(MiscUtilsEnum, CountsNamedValues) {
 }
 
 }  // namespace
+
+namespace camera_target {
+
+using namespace engine;
+
+// A second camera sees a canvas of its own: a red square on its blue background. Its picture goes
+// through a raw image on the main canvas, whose camera clears to black.
+class CameraRawImageTest : public uitest::UiFixture {
+protected:
+  CameraRawImageTest() : uitest::UiFixture(320, 200) {
+    SceneObject* mainCamera = rt.CreateRoot("Main Camera");
+    mainCamera->tag = "MainCamera";
+    mainCamera->AddComponent<Camera>();
+    canvas = MakeCanvas();
+    raw = MakeRect(canvas, "view", {-350, 0}, {160, 100})->AddComponent<RawImage>();
+
+    shotCamera = rt.CreateRoot("Shot Camera")->AddComponent<Camera>();
+    shotCamera->backgroundColor = Color{0, 0, 1, 1};
+    SceneObject* shot = MakeCanvas("Shot", 1);
+    shot->GetComponent<Canvas>()->worldCamera = shotCamera;
+    MakeImage(shot, "square", {0, 0}, {400, 400}, Color{1, 0, 0, 1});
+    ScreenOutput::Attach(rt, &screen);
+  }
+  ~CameraRawImageTest() override { ScreenOutput::Detach(rt, &screen); }
+
+  static Color ScreenPixel(const SdlRenderer& r, Vector2 window) {
+    const std::shared_ptr<Texture> shot = r.ReadScreen();
+    return shot ? shot->GetPixel(static_cast<int>(window.x), static_cast<int>(window.y)) : Color{};
+  }
+
+  SdlRenderer screen{320, 200};
+  SceneObject* canvas = nullptr;
+  RawImage* raw = nullptr;
+  Camera* shotCamera = nullptr;
+};
+
+bool Near(Color a, Color b) {
+  return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+}
+
+TEST_F(CameraRawImageTest, TheRawImageShowsWhatTheCameraDrawsIntoItsTexture) {
+  MiscUtils::GetCameraRawImage(raw, shotCamera);
+  ASSERT_NE(shotCamera->targetTexture, nullptr);
+  EXPECT_EQ(raw->texture, shotCamera->targetTexture) << "the raw image shows the camera's texture";
+  const RenderTexture& target = *shotCamera->targetTexture;
+  EXPECT_EQ(target.width(), 160) << "the raw image's size";
+  EXPECT_EQ(target.height(), 100);
+  EXPECT_EQ(target.depth, 24);
+  EXPECT_EQ(target.format, RenderTexture::Format::ARGB32);
+  EXPECT_TRUE(target.useMipMap);
+  EXPECT_EQ(target.filterMode, RenderTexture::FilterMode::Trilinear);
+  EXPECT_EQ(target.antiAliasing, 4);
+
+  Frame();
+  // The square is 400 of the canvas's 1136 units wide: 56 of the texture's 160 pixels.
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1};
+  struct Probe {
+    int x, y;
+    Color expected;
+  };
+  for (const Probe& p : {Probe{80, 50, red}, Probe{56, 30, red}, Probe{103, 69, red}, Probe{2, 2, blue},
+                         Probe{50, 50, blue}, Probe{157, 97, blue}}) {
+    SCOPED_TRACE(testing::Message() << "texture pixel " << p.x << "," << p.y);
+    EXPECT_TRUE(Near(target.GetPixel(p.x, p.y), p.expected));
+  }
+  // On the screen: the camera's picture where the raw image is, and nothing of its canvas where
+  // that canvas would lie if it were drawn there.
+  EXPECT_TRUE(Near(ScreenPixel(screen, WindowOf(raw->gameObject())), red));
+  EXPECT_TRUE(Near(ScreenPixel(screen, WindowOf(raw->gameObject(), {-70, 40})), blue));
+  EXPECT_TRUE(Near(ScreenPixel(screen, {160, 100}), black));
+
+  // A change in the camera's scene shows in the next frame.
+  rt.Find("Shot/square")->GetComponent<Image>()->color = Color{0, 1, 0, 1};
+  Frame();
+  EXPECT_TRUE(Near(target.GetPixel(80, 50), (Color{0, 1, 0, 1})));
+}
+
+TEST_F(CameraRawImageTest, AMissingRawImageOrCameraIsOneLogLineAndNothingElse) {
+  Log::SetEcho(false);
+  for (const auto& [image, camera] : {std::pair<RawImage*, Camera*>{nullptr, shotCamera}, {raw, nullptr}, {nullptr, nullptr}}) {
+    Log::Clear();
+    MiscUtils::GetCameraRawImage(image, camera);
+    EXPECT_EQ(Log::Count("RowImage或Camera不存在！"), 1u);
+  }
+  Log::SetEcho(true);
+  EXPECT_EQ(shotCamera->targetTexture, nullptr);
+  EXPECT_EQ(raw->texture, nullptr);
+  Frame();
+  EXPECT_TRUE(Near(ScreenPixel(screen, {160, 100}), (Color{1, 0, 0, 1}))) << "the camera still draws onto the screen";
+}
+
+}  // namespace camera_target

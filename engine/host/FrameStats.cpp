@@ -1,4 +1,4 @@
-#include "engine/automation/FrameStats.h"
+#include "engine/host/FrameStats.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/ScreenOutput.h"

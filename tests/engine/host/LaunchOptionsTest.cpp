@@ -1,4 +1,4 @@
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,14 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(p.options.screenWidth, 1136);
   EXPECT_EQ(p.options.screenHeight, 640);
   EXPECT_FALSE(p.options.screenGiven);
-  EXPECT_EQ(p.options.ads, LaunchOptions::Ads::Fill);
+  EXPECT_TRUE(p.options.game.empty());
   EXPECT_EQ(p.options.frames, 0);
   EXPECT_EQ(p.options.renderer, LaunchOptions::RendererKind::Auto);
   EXPECT_FALSE(p.options.verbose) << "traces of play stay off a player's console";
 }
 
 TEST(LaunchOptions, EveryOptionTakesItsValue) {
-  LaunchParse p = Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--channel",
-                         "huawei", "--ads=fail", "--script", "s.txt", "--screenshot-dir", "shots", "--demo",
+  LaunchParse p = Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--script", "s.txt", "--screenshot-dir", "shots", "--demo",
                          "--renderer", "software", "--verbose"});
   ASSERT_TRUE(p.ok()) << p.error;
   const LaunchOptions& o = p.options;
@@ -35,8 +34,6 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.screenWidth, 800);
   EXPECT_EQ(o.screenHeight, 600);
   EXPECT_TRUE(o.screenGiven);
-  EXPECT_EQ(o.channel, "huawei");
-  EXPECT_EQ(o.ads, LaunchOptions::Ads::Fail);
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_TRUE(o.demo);
@@ -82,15 +79,12 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--screen", "800x600x2"}, "WIDTHxHEIGHT"},
       {{"--screen", "-800x600"}, "WIDTHxHEIGHT"},
       {{"--screen", "99999x600"}, "WIDTHxHEIGHT"},
-      {{"--ads", "maybe"}, "expected fill or fail"},
       {{"--frames", "0"}, "whole number of frames"},
       {{"--frames", "ten"}, "whole number of frames"},
       {{"--frames", "10.5"}, "whole number of frames"},
       {{"--lang", "klingon-language-name"}, "unknown language"},
       {{"--lang", "x"}, "unknown language"},
       {{"--lang", "zh;rm"}, "unknown language"},
-      {{"--channel", "a b"}, "bad channel name"},
-      {{"--channel", "../x"}, "bad channel name"},
       {{"--renderer", "gpu"}, "expected auto, software or accelerated"},
       {{"--headless=yes"}, "takes no value"},
       {{"--verbose=1"}, "takes no value"},
@@ -108,10 +102,37 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
 
 TEST(LaunchOptions, HelpListsEveryOptionOnItsOwnLine) {
   const std::string help = LaunchOptionsHelp("remote-riddles");
-  for (const char* name : {"--headless", "--data-dir DIR", "--lang CODE", "--screen WxH", "--channel NAME",
-                           "--ads fill|fail", "--script FILE", "--screenshot-dir DIR", "--demo", "--frames N",
+  for (const char* name : {"--headless", "--data-dir DIR", "--lang CODE", "--screen WxH", "--script FILE", "--screenshot-dir DIR", "--demo", "--frames N",
                            "--renderer", "--verbose", "--help", "--version"})
     EXPECT_NE(help.find(std::string("\n  ") + name), std::string::npos) << name;
+}
+
+// An option the engine does not know is the game's to declare: parsed, checked and listed as the
+// engine's own are.
+TEST(LaunchOptions, TheGamesOwnOptionsAreTakenAsDeclared) {
+  DeclareGameOption({"flavour", "sweet|sour", "what the test tastes", [](const std::string& v) {
+                       return v == "sweet" || v == "sour" ? std::string() : "expected sweet or sour, got '" + v + "'";
+                     }});
+  // The engine's own names stay the engine's.
+  DeclareGameOption({"screen", "X", "taken", [](const std::string&) { return std::string("never asked"); }});
+
+  LaunchParse p = Parse({"--flavour", "sweet", "--screen", "800x600", "--flavour=sour"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.GameValue("flavour"), "sour") << "a later repetition wins";
+  EXPECT_EQ(p.options.screenWidth, 800);
+  EXPECT_EQ(p.options.GameValue("colour", "none"), "none") << "not given: the fallback";
+
+  for (const BadCase& c : {BadCase{{"--flavour", "salty"}, "option '--flavour': expected sweet or sour, got 'salty'"},
+                           BadCase{{"--flavour"}, "'--flavour' needs a value (sweet|sour)"},
+                           BadCase{{"--colour", "red"}, "unknown option '--colour'"}}) {
+    LaunchParse bad = ParseLaunchOptions(std::vector<std::string>(c.args.begin(), c.args.end()));
+    EXPECT_NE(bad.error.find(c.fragment), std::string::npos) << "got: " << bad.error;
+  }
+  EXPECT_NE(LaunchOptionsHelp("remote-riddles").find("\n  --flavour sweet|sour  "), std::string::npos);
+
+  // Declared again, the option takes the new check.
+  DeclareGameOption({"flavour", "ANY", "anything", nullptr});
+  EXPECT_EQ(Parse({"--flavour", "salty"}).options.GameValue("flavour"), "salty");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/AppScene.h"
-#include "engine/automation/Demo.h"
+#include "engine/host/AppScene.h"
+#include "engine/host/Demo.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/automation/AppScene.h"
+#include "engine/host/AppScene.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/automation/Demo.h"
+#include "engine/host/Demo.h"
 
 #include <cstdio>
 

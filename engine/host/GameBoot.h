@@ -8,9 +8,9 @@ struct LaunchOptions;
 // The seam between the executable and the game. The game library registers its start-up
 // function once (from a static initialiser, so the app needs no header of the game):
 //
-//     // game/shell/Boot.cpp
+//     // game/Boot.cpp
 //     bool game::Boot(engine::Runtime& rt, const engine::LaunchOptions& o) { … }
-//     static const engine::GameBootRegistration kBoot{&game::Boot};
+//     const engine::GameBootRegistration kBoot{&Boot};  // in an unnamed namespace of game
 //
 // The app builds the runtime, the backend, the canvas and the main camera first, then calls the
 // registered function (unless --demo). With none registered it shows a placeholder title screen.

@@ -1,4 +1,4 @@
-#include "engine/automation/LaunchOptions.h"
+#include "engine/host/LaunchOptions.h"
 
 #include "engine/platform/Application.h"
 
@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace engine {
@@ -25,12 +26,6 @@ std::optional<int> ParseInt(const std::string& s) {
   auto [p, ec] = std::from_chars(s.data(), end, v);
   if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
   return v;
-}
-
-bool SafeName(const std::string& s) {
-  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-  });
 }
 
 const std::vector<OptionDef>& Options() {
@@ -54,19 +49,6 @@ const std::vector<OptionDef>& Options() {
          std::string bad = ParseScreenSize(v, o.screenWidth, o.screenHeight);
          if (bad.empty()) o.screenGiven = true;
          return bad;
-       }},
-      {"channel", "NAME", "store channel to report (letters, digits, '_', '-', '.')",
-       [](LaunchOptions& o, const std::string& v) {
-         if (!SafeName(v)) return "bad channel name '" + v + "'";
-         o.channel = v;
-         return std::string();
-       }},
-      {"ads", "fill|fail", "whether the emulated ad network fills requests or fails them",
-       [](LaunchOptions& o, const std::string& v) {
-         if (v == "fill") o.ads = LaunchOptions::Ads::Fill;
-         else if (v == "fail") o.ads = LaunchOptions::Ads::Fail;
-         else return "expected fill or fail, got '" + v + "'";
-         return std::string();
        }},
       {"script", "FILE", "run the automation script FILE, then exit (status 1 at the first failing command)",
        [](LaunchOptions& o, const std::string& v) {
@@ -114,7 +96,56 @@ const std::vector<OptionDef>& Options() {
   return defs;
 }
 
+// The game's options, as OptionDefs that store into LaunchOptions::game. Function-local, so that
+// declarations from static initialisers of any file find it made.
+std::vector<OptionDef>& GameOptions() {
+  static std::vector<OptionDef> defs;
+  return defs;
+}
+
+// Owns the names and texts that the game's OptionDefs point to.
+std::vector<std::unique_ptr<GameLaunchOption>>& GameOptionTexts() {
+  static std::vector<std::unique_ptr<GameLaunchOption>> texts;
+  return texts;
+}
+
+const OptionDef* FindOption(const std::string& name) {
+  for (const OptionDef& s : Options())
+    if (name == s.name) return &s;
+  for (const OptionDef& s : GameOptions())
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
 }  // namespace
+
+std::string LaunchOptions::GameValue(const std::string& name, const std::string& fallback) const {
+  auto it = game.find(name);
+  return it == game.end() ? fallback : it->second;
+}
+
+void DeclareGameOption(GameLaunchOption option) {
+  for (const OptionDef& s : Options())
+    if (option.name == s.name) return;
+  auto& texts = GameOptionTexts();
+  auto& defs = GameOptions();
+  auto text = std::make_unique<GameLaunchOption>(std::move(option));
+  const GameLaunchOption* t = text.get();
+  OptionDef def{t->name.c_str(), t->valueName.c_str(), t->help.c_str(),
+                [t](LaunchOptions& o, const std::string& v) {
+                  std::string why = t->check ? t->check(v) : std::string();
+                  if (why.empty()) o.game[t->name] = v;
+                  return why;
+                }};
+  for (size_t i = 0; i < defs.size(); ++i)
+    if (texts[i]->name == t->name) {
+      defs[i] = std::move(def);
+      texts[i] = std::move(text);
+      return;
+    }
+  defs.push_back(std::move(def));
+  texts.push_back(std::move(text));
+}
 
 std::string ParseScreenSize(const std::string& v, int& width, int& height) {
   const size_t x = v.find_first_of("xX");
@@ -153,9 +184,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       name.resize(eq);
       inlineValue = true;
     }
-    const OptionDef* opt = nullptr;
-    for (const OptionDef& s : Options())
-      if (name == s.name) opt = &s;
+    const OptionDef* opt = FindOption(name);
     if (!opt) {
       r.error = "unknown option '--" + name + "' (see --help)";
       return r;
@@ -198,12 +227,15 @@ std::string LaunchOptionsHelp(const std::string& program) {
     if (s.valueName) l += std::string(" ") + s.valueName;
     return l;
   };
-  for (const OptionDef& s : Options()) width = std::max(width, left(s).size());
-  for (const OptionDef& s : Options()) {
-    std::string l = left(s);
-    l.resize(width + 2, ' ');
-    out += l + s.help + "\n";
-  }
+  const std::vector<OptionDef>* lists[] = {&Options(), &GameOptions()};
+  for (const auto* list : lists)
+    for (const OptionDef& s : *list) width = std::max(width, left(s).size());
+  for (const auto* list : lists)
+    for (const OptionDef& s : *list) {
+      std::string l = left(s);
+      l.resize(width + 2, ' ');
+      out += l + s.help + "\n";
+    }
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/automation/GameBoot.h"
+#include "engine/host/GameBoot.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,6 @@ namespace engine {
 // How the program was asked to run: the command line, parsed and checked. Values are syntax-checked
 // here; whether a file opens or a folder can be written is found out by whoever uses it.
 struct LaunchOptions {
-  enum class Ads { Fill, Fail };
   enum class RendererKind { Auto, Software, Accelerated };
 
   bool headless = false;
@@ -16,8 +17,6 @@ struct LaunchOptions {
   int screenWidth = 1136;
   int screenHeight = 640;
   bool screenGiven = false;   // --screen was on the command line
-  std::string channel;        // empty: the default store channel
-  Ads ads = Ads::Fill;
   std::string script;
   std::string screenshotDir;  // empty: the working folder
   bool demo = false;
@@ -27,6 +26,29 @@ struct LaunchOptions {
   bool verbose = false;       // echo the log's verbose lines too
   bool help = false;
   bool version = false;
+  // The values of the game's own options (GameLaunchOption) that the command line gave, by name.
+  std::map<std::string, std::string> game;
+
+  // The game option's value, or `fallback` when the command line did not give it.
+  std::string GameValue(const std::string& name, const std::string& fallback = {}) const;
+};
+
+// An option only the game knows (its store channel, its emulated ads), declared by the game from
+// a static initialiser as it registers its boot (GameBoot.h), so that the engine names none of
+// them. ParseLaunchOptions then takes `--name VALUE` and `--name=VALUE`, refuses a value that
+// `check` finds wrong (it returns what is wrong, or an empty string) and keeps the value in
+// LaunchOptions::game; --help lists it after the engine's own options.
+struct GameLaunchOption {
+  std::string name;       // without the leading dashes
+  std::string valueName;  // how --help shows the value ("NAME", "fill|fail")
+  std::string help;
+  std::function<std::string(const std::string& value)> check;
+};
+// A second declaration of the same name replaces the first; the engine's own names cannot be
+// taken.
+void DeclareGameOption(GameLaunchOption option);
+struct GameOptionDeclaration {
+  explicit GameOptionDeclaration(GameLaunchOption option) { DeclareGameOption(std::move(option)); }
 };
 
 struct LaunchParse {
