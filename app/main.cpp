@@ -26,6 +26,7 @@
 #include "app/WebLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/ui/ScreenOutput.h"
 #include "engine/host/Demo.h"
 #include "game/Version.h"
 #include "game/demo/TweenDemoPage.h"
@@ -119,6 +120,7 @@ int Run(const engine::LaunchOptions& o) {
     std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return kFailed;
   }
+  if (o.drawAll) engine::ScreenOutput::SetDrawEveryFrame(runtime, true);
   if (o.headless) engine::AudioBackend::Install(std::make_unique<engine::RecordingAudioBackend>());
   else engine::AudioBackend::Install(engine::SdlAudioBackend::Create());
 

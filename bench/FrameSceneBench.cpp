@@ -2,7 +2,10 @@
 // level that has a script, each reached by taps as a player would. Every iteration runs one game
 // frame and then a plain SDL loop drawing the pixels that frame drew (the same split between
 // copied and blended pixels) with the cheapest SDL calls, interleaved so both see the same machine
-// state. Counters: frame_ms and raw_ms per frame, their ratio, and what the frame drew.
+// state. Counters: frame_ms and raw_ms per frame, their ratio, and what the frame drew. Each
+// measured frame is drawn in full, as when something on screen moves (a still screen draws
+// nothing at all). Title, grid and levels at 1136 × 640; a few levels also at 1920 × 1080 and
+// 2560 × 1440, where their pictures are stretched.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "bench/FrameScenes.h"
@@ -34,12 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1136, kHeight = 640;
-
 // The game booted on a data folder of its own, every scripted level open.
 class GameScene {
 public:
-  explicit GameScene(int openLevels) : m_backend(m_runtime, kWidth, kHeight) {
+  GameScene(int openLevels, int width, int height) : m_backend(m_runtime, width, height) {
     engine::Log::SetEcho(false);
     m_dataDir = fs::temp_directory_path() / ("rr_frame_bench_" + std::to_string(::getpid()));
     fs::remove_all(m_dataDir);
@@ -66,6 +68,8 @@ public:
     if (Run("expect node " + node).empty()) Run("tap btnClose\nframes 1");
   }
   void Step() { m_backend.StepFrame(); }
+  // The next frame is drawn in full even if nothing moved.
+  void Invalidate() { m_backend.renderer().Invalidate(); }
   const engine::Renderer::DrawCounters& counters() { return m_backend.renderer().counters(); }
 
 private:
@@ -80,14 +84,14 @@ private:
 // (unscaled 128-pixel sprites, opaque inside a disc and transparent around it, as most art is).
 class RawLoop {
 public:
-  RawLoop() {
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  RawLoop(int width, int height) : m_width(width), m_height(height) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGB888);
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-    std::vector<Uint32> px(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) px[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
-    m_opaque = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-    SDL_UpdateTexture(m_opaque, nullptr, px.data(), kWidth * 4);
+    std::vector<Uint32> px(static_cast<size_t>(m_width) * m_height);
+    for (int y = 0; y < m_height; ++y)
+      for (int x = 0; x < m_width; ++x) px[static_cast<size_t>(y) * m_width + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
+    m_opaque = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    SDL_UpdateTexture(m_opaque, nullptr, px.data(), m_width * 4);
     SDL_SetTextureBlendMode(m_opaque, SDL_BLENDMODE_NONE);
     std::vector<Uint32> sp(static_cast<size_t>(kSprite) * kSprite);
     for (int y = 0; y < kSprite; ++y)
@@ -110,19 +114,19 @@ public:
   RawLoop& operator=(const RawLoop&) = delete;
 
   void Frame(uint64_t copied, uint64_t blended) {
-    const uint64_t screen = static_cast<uint64_t>(kWidth) * kHeight;
+    const uint64_t screen = static_cast<uint64_t>(m_width) * m_height;
     for (; copied >= screen; copied -= screen) SDL_RenderCopy(m_renderer, m_opaque, nullptr, nullptr);
-    if (const int rows = static_cast<int>(copied / kWidth); rows > 0) {
-      const SDL_Rect r{0, 0, kWidth, rows};
+    if (const int rows = static_cast<int>(copied / m_width); rows > 0) {
+      const SDL_Rect r{0, 0, m_width, rows};
       SDL_RenderCopy(m_renderer, m_opaque, &r, &r);
     }
     const uint64_t sprite = static_cast<uint64_t>(kSprite) * kSprite;
     int x = 0, y = 0;
     auto next = [&] {
       x += kSprite;
-      if (x + kSprite > kWidth) {
+      if (x + kSprite > m_width) {
         x = 0;
-        y = (y + kSprite) % (kHeight - kSprite);
+        y = (y + kSprite) % (m_height - kSprite);
       }
     };
     for (; blended >= sprite; blended -= sprite, next()) {
@@ -138,6 +142,7 @@ public:
 
 private:
   static constexpr int kSprite = 128;
+  const int m_width, m_height;
   SDL_Surface* m_surface = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_opaque = nullptr;
@@ -152,9 +157,9 @@ std::vector<int> ScriptedLevels() {
 }
 
 // level: 0 the title, -1 the grid, else that level.
-void FrameScene(benchmark::State& state, int level) {
+void FrameScene(benchmark::State& state, int level, int width, int height) {
   const std::vector<int> levels = ScriptedLevels();
-  GameScene scene(levels.empty() ? 1 : levels.back());
+  GameScene scene(levels.empty() ? 1 : levels.back(), width, height);
   if (!scene.ok()) {
     state.SkipWithError("the game did not start");
     return;
@@ -176,10 +181,11 @@ void FrameScene(benchmark::State& state, int level) {
   // Past the opening fades and the first uploads: the steady frame is what is measured.
   for (int i = 0; i < 120; ++i) scene.Step();
 
-  RawLoop raw;
+  RawLoop raw(width, height);
   double frameSeconds = 0, rawSeconds = 0;
   uint64_t quads = 0, pixels = 0;
   for (auto _ : state) {
+    scene.Invalidate();
     const auto t0 = Clock::now();
     scene.Step();
     const auto t1 = Clock::now();
@@ -198,14 +204,14 @@ void FrameScene(benchmark::State& state, int level) {
   state.counters["raw_ms"] = rawSeconds * 1e3 / n;
   state.counters["ratio"] = rawSeconds > 0 ? frameSeconds / rawSeconds : 0;
   state.counters["quads"] = static_cast<double>(quads) / n;
-  state.counters["screens"] = static_cast<double>(pixels) / n / (kWidth * kHeight);
+  state.counters["screens"] = static_cast<double>(pixels) / n / (static_cast<double>(width) * height);
 }
 
 }  // namespace
 
 void RegisterFrameScenes() {
-  auto add = [](const std::string& name, int level) {
-    benchmark::RegisterBenchmark(("BM_FrameScene/" + name).c_str(), FrameScene, level)
+  auto add = [](const std::string& name, int level, int width = 1136, int height = 640) {
+    benchmark::RegisterBenchmark(("BM_FrameScene/" + name).c_str(), FrameScene, level, width, height)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
@@ -213,6 +219,9 @@ void RegisterFrameScenes() {
   add("title", 0);
   add("grid", -1);
   for (int n : ScriptedLevels()) add("lv" + std::to_string(n), n);
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2560, 1440}})
+    for (int n : {2, 5, 20, 25})
+      add("lv" + std::to_string(n) + "@" + std::to_string(w) + "x" + std::to_string(h), n, w, h);
 }
 
 }  // namespace bench

@@ -14,10 +14,13 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/audio/AudioManager.h"
 #include "game/framework/SetTimeout.h"
 #include "game/play/LevelFrame.h"
+#include "game/play/MenuFrame.h"
+#include "game/play/MenuMovePanel.h"
 #include "game/play/OverNode.h"
 #include "game/sdk/desktop/TQPluginEmulator.h"
 #include "game/shell/FrameManager.h"
@@ -112,6 +115,14 @@ engine::CommandResult ExpectSound(engine::ScriptContext& ctx) {
   return engine::CommandResult::Fail(std::string("sound is ") + (on ? "on" : "off (muted)"));
 }
 
+// Keys pan a scene as the HUD's arrow buttons do: by tapping the one that way.
+engine::SceneObject* PanButton(int direction) {
+  MenuFrame* hud = MenuFrame::Instance();
+  MenuMovePanel* panel = hud ? hud->moveBtnPanel.get() : nullptr;
+  if (!panel) return nullptr;
+  return direction < 0 ? panel->leftBtn.get() : panel->rightBtn.get();
+}
+
 engine::SceneObject* EnsureCanvas(engine::Runtime& rt) {
   if (engine::SceneObject* canvas = rt.FindRoot("Canvas")) return canvas;
   // Normally the app makes it; a bare runtime (tests, tools) gets the same shape here.
@@ -170,6 +181,7 @@ bool Boot(engine::Runtime& runtime, const engine::LaunchOptions& options) {
   if (!fm) fm = canvasObject->AddComponent<FrameManager>();
   fm->canvas = canvas;
   fm->mainCamera = EnsureCamera(runtime);
+  engine::FocusNavigator::Get().panButton = &PanButton;
 
   // The pump first: delayed calls run in Update, before the controller's after-frame work.
   if (!runtime.FindRoot("SetTimeout")) runtime.CreateRoot("SetTimeout")->AddComponent<SetTimeout>();

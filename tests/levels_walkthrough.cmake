@@ -6,11 +6,15 @@
 set(_rr_lv_out ${CMAKE_BINARY_DIR}/test-output/levels)
 file(MAKE_DIRECTORY ${_rr_lv_out})
 
-# rr_level_walkthrough(NAME LEVEL pass|fail [OPEN M] [SECRETS] [UNLOCK2 true|false])
+# rr_level_walkthrough(NAME LEVEL pass|fail [OPEN M] [SECRETS] [UNLOCK2 true|false] [SCRIPT FILE])
+# SCRIPT: the script below scripts/levels/ without .txt, when it is not NAME.
 function(rr_level_walkthrough name level outcome)
-  cmake_parse_arguments(A "SECRETS" "OPEN;UNLOCK2" "" ${ARGN})
+  cmake_parse_arguments(A "SECRETS" "OPEN;UNLOCK2;SCRIPT" "" ${ARGN})
+  if(NOT DEFINED A_SCRIPT)
+    set(A_SCRIPT ${name})
+  endif()
   set(defs -DEXE=$<TARGET_FILE:remote-riddles>
-           -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/${name}.txt
+           -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/scripts/levels/${A_SCRIPT}.txt
            -DOUT=${_rr_lv_out}/${name} -DLEVEL=${level} -DOUTCOME=${outcome})
   if(DEFINED A_OPEN)
     list(APPEND defs -DOPEN=${A_OPEN})

@@ -10,3 +10,13 @@ add_test(NAME walkthrough.menu
 set_tests_properties(walkthrough.menu PROPERTIES
   LABELS walkthrough TIMEOUT 180
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")
+
+# The same menus and popups by keys only (tests/scripts/keys-menus.txt).
+add_test(NAME walkthrough.keys.menus
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:remote-riddles>
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/scripts/keys-menus.txt
+                 -DOUT=${CMAKE_BINARY_DIR}/test-output/keys_menus -DSHOTS=01_intro,02_grid,03_menu,04_hint
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/menu-walkthrough-run.cmake)
+set_tests_properties(walkthrough.keys.menus PROPERTIES
+  LABELS walkthrough TIMEOUT 180
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-output")

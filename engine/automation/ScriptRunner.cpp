@@ -16,7 +16,10 @@
 #include "engine/automation/SceneFacts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Gamepads.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -124,6 +127,119 @@ CommandResult FramesResult(ScriptContext& c, int n) {
   return c.runner.Frames(n, why) ? CommandResult::Ok() : CommandResult::Fail(why);
 }
 
+std::string Lower(const std::string& s) {
+  std::string out;
+  for (unsigned char ch : s) out.push_back(static_cast<char>(std::tolower(ch)));
+  return out;
+}
+
+std::string ParseKey(const std::string& word, KeyInput& out) {
+  static const std::pair<const char*, KeyCode> kKeys[] = {
+      {"escape", KeyCode::Escape}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
+      {"space", KeyCode::Space},   {"backspace", KeyCode::Backspace}, {"f11", KeyCode::F11},
+      {"tab", KeyCode::Tab},       {"left", KeyCode::Left},     {"right", KeyCode::Right},
+      {"up", KeyCode::Up},         {"down", KeyCode::Down},     {"pageup", KeyCode::PageUp},
+      {"pagedown", KeyCode::PageDown}};
+  std::string name = Lower(word);
+  out = KeyInput{KeyCode::None, true};
+  if (name.rfind("shift+", 0) == 0) {
+    out.shift = true;
+    name = name.substr(6);
+  }
+  if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+    out.key = static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (name[0] - '1'));
+    return {};
+  }
+  for (auto& [n, k] : kKeys)
+    if (name == n) {
+      out.key = k;
+      return {};
+    }
+  return "unknown key '" + word + "'";
+}
+
+// Runs frames until a tap or drag that the focus navigator makes for a key press has reached the
+// UI whole, so that the next command sees what it did.
+CommandResult SettleKeys(ScriptContext& c) {
+  FocusNavigator* nav = FocusNavigator::current();
+  std::string why;
+  bool ran = false;
+  for (int i = 0; nav && nav->busy() && i < 120 && !c.runner.stopped(); ++i) {
+    if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+    ran = true;
+  }
+  // The last batch of pointer events is routed at the frame after it was sent.
+  return ran ? FramesResult(c, 1) : CommandResult::Ok();
+}
+
+CommandResult PressKey(ScriptContext& c, KeyInput k) {
+  k.down = true;
+  InputState::Get().Push(k);
+  std::string why;
+  if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+  InputState::Get().Push(KeyInput{k.key, false});
+  if (CommandResult r = FramesResult(c, 1); !r.ok()) return r;
+  return SettleKeys(c);
+}
+
+int PadButton(const std::string& name) {
+  static const std::pair<const char*, int> kButtons[] = {
+      {"a", SDL_CONTROLLER_BUTTON_A},
+      {"b", SDL_CONTROLLER_BUTTON_B},
+      {"dpad-left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+      {"dpad-right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+      {"dpad-up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+      {"dpad-down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+      {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+      {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}};
+  for (auto& [n, b] : kButtons)
+    if (name == n) return b;
+  return -1;
+}
+
+// The virtual gamepad the scripts press, plugged in by the first `pad` command; the game sees it
+// once its "added" event has come through a frame.
+bool PlugVirtualPad(ScriptContext& c, std::string& why) {
+  Gamepads& pads = Gamepads::Get();
+  if (pads.virtualPlugged()) return true;
+  const int before = pads.connected();
+  if (!pads.PlugVirtual(why)) return false;
+  for (int i = 0; i < 10 && pads.connected() == before && !c.runner.stopped(); ++i)
+    if (!c.runner.Frames(1, why)) return false;
+  if (pads.connected() == before) {
+    why = "the game did not see the virtual gamepad plugged in";
+    return false;
+  }
+  return true;
+}
+
+bool UnplugVirtualPad(std::string& why) {
+  if (Gamepads::Get().UnplugVirtual()) return true;
+  why = "no virtual gamepad is plugged in";
+  return false;
+}
+
+CommandResult PressPad(ScriptContext& c, int button) {
+  std::string why;
+  Gamepads::Get().SetVirtualButton(button, true);
+  if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
+  Gamepads::Get().SetVirtualButton(button, false);
+  if (CommandResult r = FramesResult(c, 1); !r.ok()) return r;
+  return SettleKeys(c);
+}
+
+// Whether the focus is on `target`, or on the object a tap at the target's centre would reach.
+bool FocusIsOn(ScriptContext& c, FocusNavigator& nav, SceneObject* target) {
+  SceneObject* f = nav.focused();
+  if (!f || !f->activeInHierarchy()) return false;
+  if (f == target) return true;
+  const Vector2 centre = FocusNavigator::ScreenBox(target).center();
+  const float h = static_cast<float>(c.runner.host().screenHeight());
+  const auto& hits = EventSystem::Get().RaycastAll({centre.x, h - centre.y});
+  SceneObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+  return top && (GetEventHandler<IPointerClickHandler>(top) == f || GetEventHandler<IPointerDownHandler>(top) == f);
+}
+
 Registry::Registry() {
   auto add = [this](const std::string& name, int minA, int maxA, std::string usage, ScriptRunner::Handler h) {
     commands[name] = CommandEntry{std::move(h), minA, maxA, std::move(usage), {}};
@@ -202,23 +318,90 @@ Registry::Registry() {
     return FramesResult(c, 1);
   });
 
-  add("key", 1, 1, "key escape|return|space|backspace|f11", [](ScriptContext& c) {
-    static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape},
-                                                            {"return", KeyCode::Return},
-                                                            {"space", KeyCode::Space},
-                                                            {"backspace", KeyCode::Backspace},
-                                                            {"f11", KeyCode::F11}};
-    std::string name;
-    for (unsigned char ch : c.arg(0)) name.push_back(static_cast<char>(std::tolower(ch)));
-    for (auto& [n, k] : kKeys)
-      if (name == n) {
-        InputState::Get().Push(KeyInput{k, true});
-        std::string why;
-        if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
-        InputState::Get().Push(KeyInput{k, false});
-        return FramesResult(c, 1);
+  add("key", 1, 1, "key escape|return|space|backspace|f11|tab|shift+tab|left|right|up|down|pageup|pagedown|1..9",
+      [](ScriptContext& c) {
+        KeyInput k{};
+        if (std::string p = ParseKey(c.arg(0), k); !p.empty()) return CommandResult::Fail(p);
+        return PressKey(c, k);
+      });
+  commands["key"].checkArgs = [](const std::vector<std::string>& a) {
+    KeyInput k{};
+    return ParseKey(a[0], k);
+  };
+
+  add("pad", 1, 1, "pad a|b|dpad-left|dpad-right|dpad-up|dpad-down|lb|rb|plug|unplug", [](ScriptContext& c) {
+    const std::string name = Lower(c.arg(0));
+    std::string why;
+    if (name == "unplug") {
+      if (!UnplugVirtualPad(why)) return CommandResult::Fail(why);
+      return FramesResult(c, 2);
+    }
+    if (!PlugVirtualPad(c, why)) return CommandResult::Fail(why);
+    if (name == "plug") return CommandResult::Ok();
+    const int button = PadButton(name);
+    if (button < 0) return CommandResult::Fail("unknown gamepad button '" + c.arg(0) + "'");
+    return PressPad(c, button);
+  });
+  commands["pad"].checkArgs = [](const std::vector<std::string>& a) {
+    const std::string name = Lower(a[0]);
+    if (name == "plug" || name == "unplug" || PadButton(name) >= 0) return std::string();
+    return "unknown gamepad button '" + a[0] + "'";
+  };
+
+  // Presses Tab (or, with "pad", the d-pad towards the target) until the focus is on PATH, or on
+  // what a tap on PATH would reach; fails after a whole round without getting there.
+  add("focus", 1, 2, "focus PATH [pad]", [](ScriptContext& c) {
+    const bool pad = c.args.size() == 2;
+    if (pad && Lower(c.arg(1)) != "pad") return CommandResult::Fail("expected 'pad' after the path, got '" + c.arg(1) + "'");
+    FocusNavigator& nav = FocusNavigator::Get();
+    std::string why;
+    SceneObject* target = c.runner.FindActive(c.arg(0), why);
+    if (!target) return CommandResult::Fail(why);
+    const size_t round = nav.Candidates().size() + 1;
+    const size_t limit = pad ? 4 * round + 8 : round + 1;
+    std::string visited;
+    Vector2 lastFrom{-1, -1};
+    int stuck = 0;
+    for (size_t i = 0; i <= limit; ++i) {
+      if (FocusIsOn(c, nav, target)) return CommandResult::Ok();
+      if (i == limit) break;
+      SceneObject* f = nav.focused();
+      if (f && visited.size() < 400) visited += (visited.empty() ? "" : ", ") + f->name();
+      CommandResult r = CommandResult::Ok();
+      if (!pad) {
+        r = PressKey(c, KeyInput{KeyCode::Tab, true});
+      } else {
+        // Along the longer way to the target first; when that does not move the focus, the
+        // other way.
+        const Rect to = FocusNavigator::ScreenBox(target);
+        const Rect at = f ? FocusNavigator::ScreenBox(f) : Rect{};
+        const Vector2 d = f ? to.center() - at.center() : Vector2{1, 0};
+        const Vector2 from = at.center();
+        stuck = f && from.x == lastFrom.x && from.y == lastFrom.y ? stuck + 1 : 0;
+        lastFrom = from;
+        bool horizontal = std::fabs(d.x) >= std::fabs(d.y);
+        if (stuck % 2 == 1) horizontal = !horizontal;
+        const int button = horizontal ? (d.x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                                      : (d.y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        if (!PlugVirtualPad(c, why)) return CommandResult::Fail(why);
+        r = PressPad(c, button);
       }
-    return CommandResult::Fail("unknown key '" + c.arg(0) + "'");
+      if (!r.ok()) return r;
+    }
+    SceneObject* f = nav.focused();
+    return CommandResult::Fail("the focus did not reach '" + target->Path() + "' (it is on " +
+                               (f ? "'" + f->Path() + "'" : std::string("nothing")) + "; it went over " +
+                               (visited.empty() ? std::string("nothing") : visited) + ")");
+  });
+
+  add("expect focus", 1, 1, "expect focus PATH", [](ScriptContext& c) {
+    FocusNavigator& nav = FocusNavigator::Get();
+    std::string why;
+    SceneObject* target = c.runner.FindActive(c.arg(0), why);
+    if (!target) return CommandResult::Fail(why);
+    if (FocusIsOn(c, nav, target)) return CommandResult::Ok();
+    SceneObject* f = nav.focused();
+    return CommandResult::Fail("the focus is on " + (f ? "'" + f->Path() + "'" : std::string("nothing")));
   });
 
   add("expect active", 1, 1, "expect active PATH", [](ScriptContext& c) {

@@ -40,7 +40,10 @@ struct ScriptContext {
 // Built-in commands:
 //   frames N | wait SECONDS                (game time; 1/60 s per frame headless)
 //   tap PATH | press PATH | release PATH | drag FROM_PATH TO_PATH
-//   key escape|return|space|backspace|f11
+//   key escape|return|space|backspace|f11|tab|shift+tab|left|right|up|down|pageup|pagedown|1..9
+//   pad a|b|dpad-left|dpad-right|dpad-up|dpad-down|lb|rb|plug|unplug   (a virtual gamepad)
+//   focus PATH [pad]                       (Tab, or the pad's d-pad, until the focus is on PATH)
+//   expect focus PATH
 //   expect active PATH | expect inactive PATH | expect text PATH "…"
 //   expect screenshot FILE                 (the PNG exists and is not one flat colour)
 //   await EXPECTATION… SECONDS             (repeat `expect EXPECTATION…` each frame until it holds,

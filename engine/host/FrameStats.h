@@ -1,8 +1,8 @@
 #pragma once
 // Per-frame figures for anyone who wants to see where a scene spends its time: one CSV line per
-// frame, "frame,ms,quads,pixels" — the frame's wall time from the start of its input step (a tap
-// that opens a screen does its work there) to the end of its drawing, and the textured quads drawn
-// with the pixels they cover.
+// frame, "frame,ms,quads,pixels,drawn" — the frame's wall time from the start of its input step (a
+// tap that opens a screen does its work there) to the end of its drawing, the textured quads drawn
+// with the pixels they cover, and 1 when the frame was drawn, 0 when nothing on screen changed.
 #include <chrono>
 #include <cstdio>
 #include <string>

@@ -62,12 +62,14 @@ const std::vector<OptionDef>& Options() {
          o.screenshotDir = v;
          return std::string();
        }},
-      {"frame-stats", "FILE", "write one CSV line per frame to FILE: frame,ms,quads,pixels",
+      {"frame-stats", "FILE", "write one CSV line per frame to FILE: frame,ms,quads,pixels,drawn",
        [](LaunchOptions& o, const std::string& v) {
          if (v.empty()) return std::string("needs a file");
          o.frameStats = v;
          return std::string();
        }},
+      {"draw-all", nullptr, "draw every frame in full, even one in which nothing on screen changed (to measure a frame)",
+       [](LaunchOptions& o, const std::string&) { o.drawAll = true; return std::string(); }},
       {"demo", nullptr, "open the widget demo instead of the game",
        [](LaunchOptions& o, const std::string&) { o.demo = true; return std::string(); }},
       {"frames", "N", "run N frames, then exit (smoke tests)",

@@ -23,6 +23,7 @@ struct LaunchOptions {
   int frames = 0;             // 0: run until quit (or the script ends)
   RendererKind renderer = RendererKind::Auto;
   std::string frameStats;     // empty: none; else a CSV file of per-frame figures
+  bool drawAll = false;       // draw every frame in full, even one in which nothing changed
   bool verbose = false;       // echo the log's verbose lines too
   bool help = false;
   bool version = false;

@@ -27,6 +27,19 @@ bool InputState::GetKey(KeyCode k) const {
   return std::find(m_keysHeld.begin(), m_keysHeld.end(), k) != m_keysHeld.end();
 }
 
+bool InputState::GetKeyDownShifted(KeyCode k) const {
+  return std::find(m_keysDownShifted.begin(), m_keysDownShifted.end(), k) != m_keysDownShifted.end();
+}
+
+void InputState::ConsumeKeyDown(KeyCode k) {
+  std::erase(m_keysDown, k);
+  std::erase(m_keysDownShifted, k);
+}
+
+void InputState::AddKeyDown(KeyCode k) {
+  if (!GetKeyDown(k)) m_keysDown.push_back(k);
+}
+
 Touch* InputState::FindTouch(int id) {
   for (Touch& t : m_touches)
     if (t.fingerId == id) return &t;
@@ -90,9 +103,11 @@ void InputState::OnInput() {
     }
   }
   m_keysDown.clear();
+  m_keysDownShifted.clear();
   for (const KeyInput& k : m_pendingKeys) {
     if (k.down) {
       m_keysDown.push_back(k.key);
+      if (k.shift) m_keysDownShifted.push_back(k.key);
       if (!GetKey(k.key)) m_keysHeld.push_back(k.key);
     } else {
       std::erase(m_keysHeld, k.key);

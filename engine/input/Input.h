@@ -7,7 +7,13 @@
 
 namespace engine {
 
-enum class KeyCode : uint8_t { None, Escape, F11, Return, Space, Backspace };
+enum class KeyCode : uint8_t {
+  None, Escape, F11, Return, Space, Backspace,
+  Tab, Left, Right, Up, Down, PageUp, PageDown,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  // Gamepad buttons (SDL's game controller layout), reported as keys of their own.
+  PadA, PadB, PadLeft, PadRight, PadUp, PadDown, PadLeftShoulder, PadRightShoulder,
+};
 
 // One raw pointer happening, in window pixels (origin top-left, y down), as a backend or the
 // automation runner reports it. Mouse button 0 and touches use the same path; `id` tells
@@ -19,6 +25,9 @@ struct PointerInput {
   int id = 0;
   Vector2 screen;
   Vector2 scrollDelta{};
+  // Made by the focus navigator for a key press (Enter on a focused object): handled exactly as
+  // any other pointer event, but not taken as a sign that the player went back to the mouse.
+  bool fromKeys = false;
 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
@@ -35,6 +44,7 @@ struct Touch {
 struct KeyInput {
   KeyCode key;
   bool down;
+  bool shift = false;  // a Shift key was held when this key went down
 };
 
 // Input for the current frame. Backends and the automation runner Push events between frames;
@@ -66,6 +76,14 @@ public:
   Touch GetTouch(int index) const { return index >= 0 && index < touchCount() ? m_touches[index] : Touch{}; }
   bool GetKeyDown(KeyCode k) const;
   bool GetKey(KeyCode k) const;
+  // Whether a Shift key was held when `k` went down this frame.
+  bool GetKeyDownShifted(KeyCode k) const;
+  // Takes a key press of this frame away from everyone after the caller (the focus navigator
+  // uses Escape to drop a picked goods, which must then not also be the back key).
+  void ConsumeKeyDown(KeyCode k);
+  // Adds a press of `k` to this frame, as if it had arrived with the frame's input (a gamepad's
+  // B button is the back key for whoever reads Escape).
+  void AddKeyDown(KeyCode k);
 
   void OnInput() override;
 
@@ -76,7 +94,7 @@ private:
   Touch* FindTouch(int id);
   std::vector<PointerInput> m_pending, m_frame;
   std::vector<KeyInput> m_pendingKeys;
-  std::vector<KeyCode> m_keysDown, m_keysHeld;
+  std::vector<KeyCode> m_keysDown, m_keysHeld, m_keysDownShifted;
   std::vector<Touch> m_touches;
   Vector2 m_mouse{}, m_mouseDelta{}, m_scroll{};
   bool m_mouseHeld = false, m_mouseDown = false, m_mouseUp = false;

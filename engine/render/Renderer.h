@@ -47,10 +47,26 @@ public:
   }
   // Off, everything is drawn the long way (every graphic, a clear each frame): the reference that
   // the shortcuts are checked against.
-  void SetShortcuts(bool on) { m_shortcuts = on; }
+  void SetShortcuts(bool on) {
+    if (on != m_shortcuts) m_stale = true;
+    m_shortcuts = on;
+  }
   bool shortcuts() const { return m_shortcuts; }
   // Starts the counters of a frame that is not cleared (an opaque picture covers the target).
   void ResetCounters() { m_counters = {}; }
+
+  // The target keeps the last picture drawn into it, so a frame that would draw the same again is
+  // not drawn (CanvasRenderer::DrawIfChanged). Invalidate says the target no longer shows what
+  // the scene last drew, or that something outside the scene's graphics changed what belongs on
+  // it: the next frame is drawn in full. Backends call it on a resize and when a window is
+  // uncovered; anything that draws onto the target around the canvas calls it (through
+  // ScreenOutput::MarkChanged) on every frame it draws.
+  void Invalidate() { m_stale = true; }
+  bool stale() const { return m_stale; }
+  // The whole picture has just been drawn (the canvas's draw, after which the target is current).
+  void MarkCurrent() { m_stale = false; }
+  // Whether anything was drawn since the last present: a frame that drew nothing is not shown.
+  bool drawnSincePresent() const { return m_drawn; }
   // A copy of what was last drawn (before it is presented), or nullptr where the target cannot
   // be read back.
   virtual std::shared_ptr<Texture> ReadScreen() const { return nullptr; }
@@ -68,6 +84,8 @@ public:
 protected:
   DrawCounters m_counters;
   bool m_shortcuts = true;
+  bool m_stale = true;   // a new target holds no picture of the scene yet
+  bool m_drawn = false;  // implementations set it when they draw and clear it when they present
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
@@ -91,6 +92,7 @@ bool SdlRenderer::CreateOffscreen(int width, int height) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+  m_stale = true;  // a new surface holds no picture yet
   return true;
 }
 
@@ -138,6 +140,7 @@ void SdlRenderer::Clear(Color c) {
     FlushQueued();
   }
   m_counters = {};
+  m_drawn = true;
 }
 
 void SdlRenderer::DropTextures() {
@@ -211,6 +214,15 @@ struct AxisQuad {
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
+// A size a rounding error away from a whole number of pixels is that number: the difference of
+// two far corners of a wide background (x1 − x0 ≈ 7425) carries float errors past what
+// SnapToPixel takes out of each, so the same picture came out 7424 pixels wide (truncated, as
+// SDL draws it) in one layout and 7425 in another, and the copy prepared ahead was never used.
+float SnapSize(float v) {
+  const float r = std::round(v);
+  return std::fabs(v - r) < 1e-2f ? r : v;
+}
+
 bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQuad& out) {
   int ids[4], n = 0;
   for (int i = 0; i < 6; ++i) {
@@ -266,7 +278,7 @@ bool MatchAxisQuad(const SDL_Vertex* v, int vertexCount, const int* tri, AxisQua
       }
   if (shared != 2) return false;
   if (Near(v[s[0]].position.x, v[s[1]].position.x) || Near(v[s[0]].position.y, v[s[1]].position.y)) return false;
-  out.dst = {x0, y0, x1 - x0, y1 - y0};
+  out.dst = {x0, y0, SnapSize(x1 - x0), SnapSize(y1 - y0)};
   out.color = c;
   return true;
 }
@@ -423,7 +435,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
     SDL_Rect part = src;
     if (dw != src.w || dh != src.h || tinted || flip != SDL_FLIP_NONE) {
       ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, flip);
-      from = prepared ? prepared->pixels : nullptr;
+      from = prepared && Ready(*prepared) ? prepared->pixels : nullptr;
       part = {0, 0, dw, dh};
       mod.r = mod.g = mod.b = 255;
     }
@@ -445,7 +457,8 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   SDL_Texture* tex = Upload(*texture);
   if (!tex) return true;  // a texture that cannot be shown is not drawn as a plain box
   if (m_kind == Kind::Software && (dw != src.w || dh != src.h || tinted) && dw > 0 && dh > 0)
-    if (ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, SDL_FLIP_NONE))
+    if (ScaledTexture* prepared = Prescaled(*texture, src, dw, dh, tinted ? q.color : white, SDL_FLIP_NONE);
+        prepared && Ready(*prepared))
       if (SDL_Texture* copy = UploadPrescaled(*prepared)) {
         tex = copy;
         src = {0, 0, dw, dh};
@@ -469,6 +482,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (!m_renderer || m_clipEmpty || vertexCount <= 0 || indexCount < 3) return;
+  m_drawn = true;
   if (m_shortcuts && texture && texture->transparent()) return;  // nothing of it would show
   if (texture && (!texture->surface() || texture->width() <= 0 || texture->height() <= 0)) return;
   // Uploaded only when SDL draws it (triangles; the accelerated renderer); a texture that cannot
@@ -588,7 +602,7 @@ bool SdlRenderer::PrepareAxisQuad(const Texture& texture, const AxisQuadData& qd
   if (plan.dw == plan.src.w && plan.dh == plan.src.h && !plan.tinted && plan.flip == SDL_FLIP_NONE) return false;
   const SDL_Color white{255, 255, 255, 255};
   const uint64_t before = m_scaledMade;
-  (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip);
+  (void)Prescaled(texture, plan.src, plan.dw, plan.dh, plan.tinted ? q.color : white, plan.flip, /*ahead=*/true);
   return m_scaledMade != before;
 }
 
@@ -628,8 +642,38 @@ bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
   return true;
 }
 
+namespace {
+
+// Stretches (linear filtering), tints and mirrors `from` into `out`, which it fills whole. Works on
+// the two surfaces alone, so it may run on any thread.
+bool MakeScaled(SDL_Surface* from, const SDL_Rect* part, SDL_Surface* out, bool scale, const SDL_Color& tint,
+                bool tinted, int flip) {
+  bool made = false;
+  if (!scale) made = SDL_BlitSurface(from, part, out, nullptr) == 0;
+  else made = SDL_SoftStretchLinear(from, part, out, nullptr) == 0;
+  if (made && tinted) Tint(out, tint);
+  if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
+  return made;
+}
+
+}  // namespace
+
+bool SdlRenderer::Ready(ScaledTexture& e) {
+  if (e.stretching.valid()) {
+    const bool made = e.stretching.get();
+    SDL_FreeSurface(e.source);
+    e.source = nullptr;
+    if (!made) {
+      // Kept as an empty entry (SDL stretches the picture itself), so that it is not tried again.
+      SDL_FreeSurface(e.pixels);
+      e.pixels = nullptr;
+    }
+  }
+  return e.pixels != nullptr;
+}
+
 SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_Rect& src, int w, int h,
-                                                   const SDL_Color& tint, int flip) {
+                                                   const SDL_Color& tint, int flip, bool ahead) {
   const uint32_t tintKey = static_cast<uint32_t>(tint.r) << 16 | static_cast<uint32_t>(tint.g) << 8 | tint.b;
   const ScaledKey key{t.id(), t.version(), src.x, src.y, src.w, src.h, w, h, tintKey, flip};
   for (ScaledTexture& e : m_scaled)
@@ -638,9 +682,9 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
       return &e;
     }
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (bytes > kScaledBudget / 4) return nullptr;  // a giant: not worth keeping
+  if (bytes > largestScaled()) return nullptr;  // a giant: not worth keeping
   // Least recently used first out, until the new one fits.
-  while (!m_scaled.empty() && m_scaledBytes + bytes > kScaledBudget) {
+  while (!m_scaled.empty() && m_scaledBytes + bytes > scaledBudget()) {
     auto oldest = std::min_element(m_scaled.begin(), m_scaled.end(),
                                    [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
     Free(*oldest);
@@ -649,6 +693,40 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   SDL_Surface* s = t.surface();
   if (!s) return nullptr;
   const bool scale = src.w != w || src.h != h;
+  if (ahead && bytes >= kStretchOnWorker) {
+    // The texture's part is copied here (a fraction of the copy's size), the stretch goes to the
+    // worker; the entry is there at once, so that drawing it waits instead of stretching again.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* buffer = source ? static_cast<uint8_t*>(SDL_malloc(bytes)) : nullptr;
+    SDL_Surface* out = buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Rect from = src;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
+    const bool copied = out && SDL_BlitSurface(s, &from, source, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    if (source) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    if (!copied) {
+      if (out) SDL_FreeSurface(out);
+      SDL_free(buffer);
+      if (source) SDL_FreeSurface(source);
+      return nullptr;
+    }
+    const bool tinted = tintKey != 0xFFFFFFu;
+    auto stretch = [source, out, scale, tint, tinted, flip] {
+      return MakeScaled(source, nullptr, out, scale, tint, tinted, flip);
+    };
+    std::future<bool> job;
+    try {
+      job = std::async(std::launch::async, stretch);
+    } catch (const std::system_error&) {  // no thread to be had: made here, as without `ahead`
+      std::promise<bool> done;
+      done.set_value(stretch());
+      job = done.get_future();
+    }
+    m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame, std::move(job), source});
+    m_scaledBytes += bytes;
+    ++m_scaledMade;
+    return &m_scaled.back();
+  }
   // The whole picture stretches straight from the texture; a part of one is cut out first, so
   // that filtering at its edges cannot reach the pixels beside it.
   const bool whole = src.x == 0 && src.y == 0 && src.w == s->w && src.h == s->h;
@@ -662,12 +740,11 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (out && (part || !scale || whole)) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     SDL_Rect from = src;
-    if (!scale) made = SDL_BlitSurface(s, &from, out, nullptr) == 0;
-    else if (whole) made = SDL_SoftStretchLinear(s, nullptr, out, nullptr) == 0;
-    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && SDL_SoftStretchLinear(part, nullptr, out, nullptr) == 0;
+    const bool tinted = tintKey != 0xFFFFFFu;
+    if (!scale) made = MakeScaled(s, &from, out, false, tint, tinted, flip);
+    else if (whole) made = MakeScaled(s, nullptr, out, true, tint, tinted, flip);
+    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && MakeScaled(part, nullptr, out, true, tint, tinted, flip);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    if (made && tintKey != 0xFFFFFFu) Tint(out, tint);
-    if (made && flip != SDL_FLIP_NONE) Mirror(out, flip);
   }
   if (part) SDL_FreeSurface(part);
   if (!made) {
@@ -675,7 +752,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
     SDL_free(buffer);
     return nullptr;
   }
-  m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame});
+  m_scaled.push_back({key, out, nullptr, buffer, bytes, m_frame, {}, nullptr});
   m_scaledBytes += bytes;
   ++m_scaledMade;
   return &m_scaled.back();
@@ -683,6 +760,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
 
 SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
   if (e.texture) return e.texture;
+  if (!Ready(e)) return nullptr;
   // ARGB8888 for SDL's fast blending paths, as Upload does.
   e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.pixels->w, e.pixels->h);
   if (!e.texture) return nullptr;
@@ -695,6 +773,7 @@ SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
 }
 
 void SdlRenderer::Free(ScaledTexture& e) {
+  (void)Ready(e);  // a worker may still be writing it
   m_scaledBytes -= e.bytes;
   if (e.texture) SDL_DestroyTexture(e.texture);
   if (e.pixels) SDL_FreeSurface(e.pixels);  // does not own the buffer
@@ -732,11 +811,27 @@ void SdlRenderer::ApplyClip() {
   m_clipPixels = PixelBox{x0, y0, x1, y1};
 }
 
+size_t SdlRenderer::screenBytes() const {
+  return static_cast<size_t>(std::max(0, width())) * static_cast<size_t>(std::max(0, height())) * 4;
+}
+
+size_t SdlRenderer::scaledBudget() const { return std::max(kScaledBudget, kScaledScreens * screenBytes()); }
+
+size_t SdlRenderer::largestScaled() const { return std::max(kScaledBudget / 4, kLargestScaledScreens * screenBytes()); }
+
 void SdlRenderer::Present() {
   if (!m_renderer) return;
-  SDL_RenderPresent(m_renderer);
-  m_windowSurface = nullptr;
-  ++m_frame;
+  // A frame that drew nothing leaves the picture shown as it is: presenting it would show an
+  // undefined back buffer on the accelerated renderer, and copy an unchanged window surface on
+  // the software one. Its frame does not age the caches either, so that what a still scene
+  // shows stays prepared however long it stays still.
+  const bool drawn = m_drawn;
+  m_drawn = false;
+  if (drawn) {
+    SDL_RenderPresent(m_renderer);
+    ++m_frame;
+  }
+  m_windowSurface = nullptr;  // fetched again next frame: a resize between frames replaces it
   // Uploads of pictures that are gone (a level that was left) are given back at once.
   for (const uint64_t id : Texture::TakeFreedIds()) {
     if (auto it = m_textures.find(id); it != m_textures.end()) {
@@ -749,7 +844,7 @@ void SdlRenderer::Present() {
       return true;
     });
   }
-  if (m_frame % kSweepEvery != 0) return;
+  if (!drawn || m_frame % kSweepEvery != 0) return;
   std::erase_if(m_scaled, [this](ScaledTexture& e) {
     if (m_frame - e.lastUsed <= kKeepUnused) return false;
     Free(e);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,8 @@ public:
   std::optional<Rect> clip() const override { return m_clip; }
   bool CopiesOpaqueQuads() const override { return true; }
 
-  // Shows the frame (window) and ages the texture cache.
+  // Shows the frame (window) and ages the texture cache; a frame in which nothing was drawn is not
+  // shown (the target still holds the picture on show).
   void Present();
 
   // The pixels drawn so far, as a new RGBA32 surface the caller frees; nullptr on failure. A window
@@ -93,11 +95,23 @@ public:
 
   SDL_Renderer* native() const { return m_renderer; }
   size_t cachedTextureCount() const { return m_textures.size(); }
+  // Frames presented so far (frames that drew nothing are not).
+  uint64_t framesShown() const { return m_frame; }
   // Frames between texture cache sweeps, and how many frames an unused entry survives.
   static constexpr uint64_t kSweepEvery = 300;
   static constexpr uint64_t kKeepUnused = 600;
-  // Memory for stretched and tinted copies of textures (software renderer).
+  // Memory for stretched and tinted copies of textures (software renderer): at least
+  // kScaledBudget, and room for kScaledScreens screens of them on a large screen. A single copy
+  // may be as large as kLargestScaledScreens screens (a wide background scrolled across it), so
+  // that no picture up to that size is stretched again on every frame at any screen size.
   static constexpr size_t kScaledBudget = 48u << 20;
+  static constexpr size_t kScaledScreens = 10;
+  static constexpr size_t kLargestScaledScreens = 4;
+  // Copies made ahead at least this large are stretched on a worker thread: a wide background at
+  // 2560 × 1440 takes tens of milliseconds, a missed frame on the screen that prepares it.
+  static constexpr size_t kStretchOnWorker = 1u << 20;
+  size_t scaledBudget() const;
+  size_t largestScaled() const;
   size_t prescaledCount() const { return m_scaled.size(); }
 
 private:
@@ -109,6 +123,7 @@ private:
     bool streaming = false;  // written in place through a lock
   };
   bool CreateOffscreen(int width, int height);
+  size_t screenBytes() const;
   void DropTextures();
   SDL_Texture* Upload(const Texture& t);
   void ApplyClip();
@@ -131,8 +146,13 @@ private:
   void FlushQueued();
   struct ScaledTexture;
   // A copy of the texture's `src` pixels stretched to w × h, multiplied by `tint` (white: none)
-  // and mirrored by `flip` (SDL_RendererFlip bits), kept while it is drawn so.
-  ScaledTexture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint, int flip);
+  // and mirrored by `flip` (SDL_RendererFlip bits), kept while it is drawn so. `ahead` (a copy
+  // made for a scene about to be shown) stretches a large one on a worker thread and returns at
+  // once; whoever draws it first waits for it (see Ready).
+  ScaledTexture* Prescaled(const Texture& t, const SDL_Rect& src, int w, int h, const SDL_Color& tint, int flip,
+                           bool ahead = false);
+  // Waits for a copy still being stretched on the worker; false when it could not be made.
+  bool Ready(ScaledTexture& e);
   SDL_Texture* UploadPrescaled(ScaledTexture& e);
 
   SDL_Window* m_window = nullptr;
@@ -166,6 +186,10 @@ private:
     uint8_t* buffer;       // the pixels' memory (SDL_malloc)
     size_t bytes;
     uint64_t lastUsed;
+    // While valid, a worker is writing `pixels` from `source` (a copy of the texture's part, so
+    // that the texture may go meanwhile); nothing else touches either until it is waited for.
+    std::future<bool> stretching;
+    SDL_Surface* source = nullptr;
   };
   void Free(ScaledTexture& e);
   std::vector<ScaledTexture> m_scaled;

@@ -22,8 +22,73 @@ void CanvasRenderer::Draw(Renderer& renderer, Runtime& runtime, std::optional<Co
 }
 
 void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
+  Gather(renderer);
+  DrawGathered(renderer, clear);
+  // Not remembered as the screen's picture: the next DrawIfChanged onto this target draws.
+  renderer.Invalidate();
+}
+
+bool CanvasRenderer::DrawIfChanged(Renderer& renderer, std::optional<Color> clear) {
+  Gather(renderer);
+  if (!renderer.stale() && SameAsShown(renderer, clear)) {
+    renderer.ResetCounters();
+    m_renderer = nullptr;
+    return false;
+  }
+  // Kept before drawing: HideCovered marks items of the gathered list, which the comparison of
+  // the next frame ignores anyway.
+  Remember(renderer, clear);
+  DrawGathered(renderer, clear);
+  renderer.MarkCurrent();
+  return true;
+}
+
+namespace {
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
+}
+}  // namespace
+
+bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<Color>& clear) const {
+  if (renderer.width() != m_shownWidth || renderer.height() != m_shownHeight) return false;
+  if (renderer.shortcuts() != m_shownShortcuts || clear.has_value() != m_shownClear.has_value()) return false;
+  if (clear && !SameColor(*clear, *m_shownClear)) return false;
+  if (m_items.size() != m_shownItems.size() || m_frameVertices.size() != m_shownVertices.size() ||
+      m_frameIndices.size() != m_shownIndices.size())
+    return false;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const Item& a = m_items[i];
+    const Item& b = m_shownItems[i];
+    if (a.textureId != b.textureId || a.textureVersion != b.textureVersion || a.uvOffset.x != b.uvOffset.x ||
+        a.uvOffset.y != b.uvOffset.y || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+        a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || !SameClip(a.clip, b.clip))
+      return false;
+  }
+  for (size_t i = 0; i < m_frameVertices.size(); ++i) {
+    const Vertex& a = m_frameVertices[i];
+    const Vertex& b = m_shownVertices[i];
+    if (a.position.x != b.position.x || a.position.y != b.position.y || a.uv.x != b.uv.x || a.uv.y != b.uv.y ||
+        !SameColor(a.color, b.color))
+      return false;
+  }
+  return std::equal(m_frameIndices.begin(), m_frameIndices.end(), m_shownIndices.begin());
+}
+
+void CanvasRenderer::Remember(const Renderer& renderer, const std::optional<Color>& clear) {
+  // Assignments reuse the capacity: a scene that keeps moving allocates nothing here either.
+  m_shownItems = m_items;
+  m_shownVertices = m_frameVertices;
+  m_shownIndices = m_frameIndices;
+  m_shownClear = clear;
+  m_shownWidth = renderer.width();
+  m_shownHeight = renderer.height();
+  m_shownShortcuts = renderer.shortcuts();
+}
+
+void CanvasRenderer::Gather(Renderer& renderer) {
   m_renderer = &renderer;
-  m_drawCalls = m_graphics = m_hidden = 0;
   m_items.clear();
   m_frameVertices.clear();
   m_frameIndices.clear();
@@ -40,6 +105,10 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
     m_view = ViewFor(c->gameObject(), target);
     Visit(c->gameObject(), 1.f, std::nullopt);
   }
+}
+
+void CanvasRenderer::DrawGathered(Renderer& renderer, std::optional<Color> clear) {
+  m_drawCalls = m_graphics = m_hidden = 0;
   const bool covered = renderer.shortcuts() && renderer.CopiesOpaqueQuads() && HideCovered();
   m_cleared = clear && !covered;
   if (m_cleared) renderer.Clear(*clear);
@@ -300,8 +369,16 @@ void CanvasRenderer::DrawGraphic(const Graphic* g, float alpha, const std::optio
   bool anyVisible = false;
   for (const Vertex& v : m_mesh.vertices) anyVisible |= v.color.a * alpha > 0;
   if (!anyVisible) return;
-  Item item{tex, clip, static_cast<int>(m_frameVertices.size()), static_cast<int>(m_mesh.vertices.size()),
-            static_cast<int>(m_frameIndices.size()), static_cast<int>(m_mesh.indices.size()), false};
+  Item item{tex,
+            clip,
+            static_cast<int>(m_frameVertices.size()),
+            static_cast<int>(m_mesh.vertices.size()),
+            static_cast<int>(m_frameIndices.size()),
+            static_cast<int>(m_mesh.indices.size()),
+            false,
+            tex ? tex->id() : 0,
+            tex ? tex->version() : 0,
+            tex ? tex->uvOffset : Vector2{}};
   for (Vertex v : m_mesh.vertices) {
     v.position = m_view.WorldToWindow(Vector3{v.position.x, v.position.y, 0});
     v.color.a *= alpha;

@@ -33,6 +33,15 @@ public:
   // cleared to that colour unless what is drawn covers all of it.
   static void Draw(Renderer& renderer, Runtime& runtime, std::optional<Color> clear = std::nullopt);
   void Draw(Renderer& renderer, std::optional<Color> clear = std::nullopt);
+  // The screen's draw (the render step, ScreenOutput): as Draw, but a frame that would draw
+  // exactly what the target already shows is not drawn at all. It is the same when every graphic
+  // has the same vertices, texture (by id and version), texture offset and clip as in the last
+  // frame drawn through here, with the same clear colour, onto a target of the same size that
+  // has not been invalidated since (Renderer::Invalidate). Whatever moves on screen — an object,
+  // a clip, a tween, a text, a tap's pressed look — changes one of those, so no part of the game
+  // has to say that it changed. Returns whether the frame was drawn; the drawing counters of a
+  // frame that was not are zero, and drawCalls() and the rest keep the last drawn frame's.
+  bool DrawIfChanged(Renderer& renderer, std::optional<Color> clear);
   // Draws only the root canvases that `camera` sees, cleared to its background colour: what goes
   // into its target texture. Draw leaves those canvases out.
   void DrawCamera(Renderer& renderer, const Camera& camera);
@@ -66,7 +75,17 @@ private:
     std::optional<Rect> clip;
     int firstVertex, vertexCount, firstIndex, indexCount;
     bool hidden;
+    // The texture as it was when gathered: a remembered frame never reads a texture again (it
+    // may be gone), and ids are never reused.
+    uint64_t textureId;
+    uint32_t textureVersion;
+    Vector2 uvOffset;
   };
+  void Gather(Renderer& renderer);
+  void DrawGathered(Renderer& renderer, std::optional<Color> clear);
+  // Whether the gathered frame is the one last drawn through DrawIfChanged; Remember keeps it.
+  bool SameAsShown(const Renderer& renderer, const std::optional<Color>& clear) const;
+  void Remember(const Renderer& renderer, const std::optional<Color>& clear);
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
   // Whether `c` takes part: switched on, or, while preparing, enabled below the prepared root.
   bool TakesPart(const Component* c) const;
@@ -94,6 +113,13 @@ private:
   std::vector<PixelBox> m_covers;
   std::vector<Vertex> m_vertices;
   std::vector<int> m_indices;
+  // The frame last drawn to the screen, to tell whether the next one would draw the same.
+  std::vector<Item> m_shownItems;
+  std::vector<Vertex> m_shownVertices;
+  std::vector<int> m_shownIndices;
+  std::optional<Color> m_shownClear;
+  int m_shownWidth = -1, m_shownHeight = -1;
+  bool m_shownShortcuts = true;
   const Texture* m_batchTexture = nullptr;
   std::optional<Rect> m_batchClip;
   int m_drawCalls = 0, m_graphics = 0, m_hidden = 0;

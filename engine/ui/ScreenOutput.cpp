@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -20,16 +21,43 @@ public:
   explicit ScreenDraw(Runtime& rt) : m_runtime(rt) { rt.AddSystem(this); }
   ~ScreenDraw() override { m_runtime.RemoveSystem(this); }
   Renderer* renderer = nullptr;
+  bool drawEveryFrame = false;
 
   void OnRender() override {
     if (!renderer) return;
     DrawCameraTargets();
     const Camera* cam = Camera::main();
     renderer->SetClip(std::nullopt);
-    CanvasRenderer::Draw(*renderer, m_runtime, cam ? cam->backgroundColor : Color::black());
+    if (drawEveryFrame) renderer->Invalidate();
+    // The focus ring is drawn over the canvases, around them: what it shows is part of the
+    // picture the frame is compared with.
+    FocusNavigator* focus = m_runtime.Find<FocusNavigator>();
+    if (RingState ring = RingOf(focus); !(ring == m_ring)) {
+      m_ring = ring;
+      renderer->Invalidate();
+    }
+    // The one place that decides whether a frame is drawn: only when what it would draw differs
+    // from what the screen shows (or the screen was marked changed).
+    const bool drawn =
+        m_runtime.Get<CanvasRenderer>().DrawIfChanged(*renderer, cam ? cam->backgroundColor : Color::black());
+    // The focus ring goes over everything, popups included; over a frame not drawn it is there
+    // already.
+    if (drawn && focus) focus->DrawRing(*renderer);
   }
 
 private:
+  struct RingState {
+    uint64_t changes = 0;
+    bool visible = false;
+    Rect focus{}, picked{};
+    bool operator==(const RingState&) const = default;
+  };
+  static RingState RingOf(const FocusNavigator* f) {
+    if (!f || !f->ringVisible()) return {f ? f->changes() : 0, false, {}, {}};
+    // The boxes too: a focused object without a picture of its own (a drop zone) may move.
+    return {f->changes(), true, FocusNavigator::ScreenBox(f->focused()), FocusNavigator::ScreenBox(f->picked())};
+  }
+
   // Before the screen, so that a raw image on it shows what its camera sees in this frame.
   void DrawCameraTargets() {
     Camera::GetAllCameras(m_cameras);
@@ -44,6 +72,7 @@ private:
 
   Runtime& m_runtime;
   std::vector<Camera*> m_cameras;
+  RingState m_ring;
 };
 
 }  // namespace
@@ -52,6 +81,7 @@ void ScreenOutput::Attach(Runtime& rt, Renderer* renderer) {
   ScreenDraw* d = rt.Find<ScreenDraw>();
   if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
   d->renderer = renderer;
+  if (renderer) renderer->Invalidate();
 }
 
 void ScreenOutput::Detach(Runtime& rt, Renderer* renderer) {
@@ -64,7 +94,18 @@ Renderer* ScreenOutput::Current() {
   return d ? d->renderer : nullptr;
 }
 
+void ScreenOutput::SetDrawEveryFrame(Runtime& rt, bool on) {
+  ScreenDraw* d = rt.Find<ScreenDraw>();
+  if (!d) d = &rt.Put(std::make_unique<ScreenDraw>(rt));
+  d->drawEveryFrame = on;
+}
+
+void ScreenOutput::MarkChanged() {
+  if (Renderer* r = Current()) r->Invalidate();
+}
+
 void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {
+  if (ScreenDraw* d = rt.Find<ScreenDraw>(); d && d->renderer) d->renderer->Invalidate();
   // The first size a backend publishes is the one everything starts with, not a change.
   const int oldWidth = Application::screenWidth(), oldHeight = Application::screenHeight();
   InputState::Get().screenHeight = height;

@@ -228,6 +228,10 @@ void AudioManager::PlayMusic(AudioSoundType musicType) {
   music->Play();
 }
 
+void AudioManager::LoadMusicAhead() {
+  for (const AudioSoundType track : {AudioSoundType::bg, AudioSoundType::BG2}) (void)GetClip(music_clipDict, track);
+}
+
 void AudioManager::StopMusic() {
   if (auto* music = _musicSource.get()) music->Stop();
 }

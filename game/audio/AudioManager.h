@@ -35,6 +35,10 @@ public:
   // Nothing when the music channel already holds this clip (even stopped); otherwise the clip
   // loops from its start at volume 0.6.
   void PlayMusic(AudioSoundType musicType);
+  // Reads every music track that is not read yet. A level that changes the music would otherwise
+  // read a track of megabytes in the frame it opens; the grid calls this while a tile is read
+  // ahead, once the level's own reading is done.
+  void LoadMusicAhead();
   void StopMusic();
   void PauseMusic();
   void ResumeMusic();

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/assets/Texture.h"
 #include "game/data/Records.h"
 #include "game/play/GoodsCallBack.h"
@@ -25,7 +26,8 @@ class MenuGoodsItem : public engine::Component,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
                       public engine::IEndDragHandler,
-                      public engine::IPointerClickHandler {
+                      public engine::IPointerClickHandler,
+                      public engine::IKeyDragSource {
   RR_COMPONENT(MenuGoodsItem)
 
 public:
@@ -51,6 +53,8 @@ public:
   void OnDrag(engine::PointerEventData& eventData) override;
   void OnEndDrag(engine::PointerEventData& eventData) override;
   void OnPointerClick(engine::PointerEventData&) override {}
+  // Keys pick up a slot only while it holds a goods that can still be used.
+  bool CanPickByKeys() const override { return m_data && call; }
   // A drag under way keeps the slot's place in world units, which a new screen moves: it is
   // taken again from where the goods rests in its slot.
   void OnScreenChanged() override;

@@ -111,6 +111,7 @@ engine::Routine BuildAhead(const uint64_t* current, uint64_t mine, std::vector<s
     if (engine::SceneObject* a = ahead.get()) engine::Destroy(a);
     co_await engine::NextFrame{};
   }
+  if (*current == mine) AudioManager::Instance().LoadMusicAhead();
 }
 }  // namespace
 

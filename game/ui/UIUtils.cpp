@@ -119,6 +119,9 @@ std::shared_ptr<engine::Texture> NewCaptureTexture(engine::Rect rect) {
 engine::Routine CaptureRoutine(engine::Rect rect, CallBack<const std::vector<uint8_t>&> ua, int textureType, int destX,
                                int destY) {
   std::shared_ptr<engine::Texture> tex = NewCaptureTexture(rect);
+  // A frame that changes nothing is not drawn, and an accelerated renderer's back buffer holds
+  // nothing defined after the last present: the frame read below must be drawn.
+  engine::ScreenOutput::MarkChanged();
   co_await engine::WaitForEndOfFrame();  // the frame has been drawn by now
   std::vector<uint8_t> bytes;
   if (CopyScreen(rect, *tex, destX, destY))

@@ -75,6 +75,32 @@ TEST(SceneDrawing, TitleAndGrid) {
   ExpectSame(w);
 }
 
+// Frames that would draw what the screen shows are not drawn; whatever moves is drawn every frame.
+TEST(SceneDrawing, StillScreensAreNotDrawnAgainAndMovingOnesAre) {
+  auto shownDuring = [](shelltest::World& w, const std::string& script) {
+    const uint64_t before = w.backend.sdlRenderer().framesShown();
+    EXPECT_EQ(w.Run(script), "") << script;
+    return w.backend.sdlRenderer().framesShown() - before;
+  };
+  constexpr uint64_t kFiveSeconds = 300, kAtMost = kFiveSeconds / 20;
+  {
+    SCOPED_TRACE("title");
+    shelltest::World w;
+    ASSERT_EQ(w.Run("frames 2\nwait 2\nexpect frame MainFrame"), "");
+    EXPECT_LE(shownDuring(w, "wait 5"), kAtMost);
+  }
+  SCOPED_TRACE("level 5");
+  leveltest::LevelWorld lw(5);
+  shelltest::World& w = *lw.world;
+  // Past the opening and the banner's arrival.
+  lw.Run("wait 6");
+  EXPECT_LE(shownDuring(w, "wait 5"), kAtMost);
+  // A tap that opens a panel; then the pig's meal, a clip, is drawn frame by frame.
+  EXPECT_GE(shownDuring(w, "tap d_pg\nexpect active trueBtn"), 1u);
+  lw.Run("frames 30\ntap trueBtn\nframes 30\ndrag goods:d_pg sw_zhu\nexpect active sw_zhuAnim");
+  EXPECT_EQ(shownDuring(w, "frames 20\nexpect active sw_zhuAnim"), 20u);
+}
+
 class LevelDrawing : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelDrawing, LooksTheSame) {

@@ -6,6 +6,7 @@
 
 #include "engine/ui/ScreenOutput.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Gamepads.h"
 #include "engine/platform/StopSignals.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ bool HeadlessBackend::Resize(int width, int height, std::string& error) {
 
 bool HeadlessBackend::StepFrame() {
   if (!ok()) return false;
+  // Only a script that plugs in a virtual pad starts the pads here.
+  if (Gamepads* pads = m_runtime.Find<Gamepads>()) pads->Poll();
   m_runtime.RunFrame(kFrameSeconds);
   m_renderer->Present();
   return !m_runtime.quitRequested && !StopSignals::Received();

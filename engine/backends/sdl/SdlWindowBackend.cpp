@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Gamepads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/StopSignals.h"
@@ -23,7 +27,17 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_KP_ENTER: return KeyCode::Return;
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
-    default: return KeyCode::None;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    default:
+      if (k >= SDLK_1 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_1));
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_KP_1));
+      return KeyCode::None;
   }
 }
 
@@ -31,6 +45,21 @@ KeyCode MapKey(SDL_Keycode k) {
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
+
+bool SdlWindowBackend::MayHaveGpu(const std::string& devices) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::strcmp(soft, "0") != 0)
+    return false;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(devices, ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  (void)devices;
+  return true;
+#endif
+}
 
 SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m_runtime(runtime) {
   // Each physical contact must arrive once: no mouse events made from touches. (Touches made from
@@ -53,6 +82,10 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   SDL_SetWindowMinimumSize(m_window, 320, 180);
 
   SdlRenderer::Kind kind = options.renderer;
+  if (kind == SdlRenderer::Kind::Accelerated && options.softwareWithoutGpu && !MayHaveGpu()) {
+    Log::Info("renderer: no GPU device on this machine; using the software renderer");
+    kind = SdlRenderer::Kind::Software;
+  }
   if (kind == SdlRenderer::Kind::Software) {
     // The software renderer's window surface is pushed through GL on every present unless told
     // otherwise; that costs more than drawing. (Only a default: the environment still decides.)
@@ -79,6 +112,8 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   }
   PublishScreenSize();
   ScreenOutput::Attach(m_runtime, m_renderer.get());
+  // A player may plug a pad in at any time; the game controller system watches for it.
+  m_runtime.Get<Gamepads>().Start();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -162,17 +197,25 @@ int SdlWindowBackend::FingerId(int64_t fingerId, bool down) {
 }
 
 void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
+  if (Gamepads* pads = m_runtime.Find<Gamepads>(); pads && pads->HandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT: m_closed = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: m_closed = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: PublishScreenSize(); break;
+        // Frames that change nothing are not drawn, so whatever the window system lost of the
+        // picture must be drawn again.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: m_renderer->Invalidate(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: m_minimized = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          m_minimized = false;
+          m_renderer->Invalidate();
+          break;
         default: break;
       }
       break;
@@ -182,7 +225,7 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
       if (down && e.key.repeat) break;
       if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
       const KeyCode k = MapKey(e.key.keysym.sym);
-      if (k != KeyCode::None) m_pendingKeys.push_back({k, down});
+      if (k != KeyCode::None) m_pendingKeys.push_back({k, down, (e.key.keysym.mod & KMOD_SHIFT) != 0});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -251,12 +294,21 @@ bool SdlWindowBackend::ShouldPause() const {
   return !Application::runInBackground() && (m_minimized || !m_focused);
 }
 
-void SdlWindowBackend::Pace() {
+void SdlWindowBackend::Pace(bool drawn) {
 #ifdef __EMSCRIPTEN__
   // The browser paces frames (one per animation frame); sleeping on its main thread would only spin.
+  (void)drawn;
   return;
 #else
-  FrameLimiter::Sleep(m_limiter.NextWait(Application::targetFrameRate()));
+  const double wait = m_limiter.NextWait(Application::targetFrameRate());
+  if (drawn || wait <= 0) {
+    FrameLimiter::Sleep(wait);
+    return;
+  }
+  // Nothing moved: sleep in the event queue instead, so that a tap or a key starts the next
+  // frame at once. The event stays queued for that frame. The schedule is kept, so a stream of
+  // mouse moves cannot run frames faster than the target rate.
+  SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000.0)));
 #endif
 }
 
@@ -284,11 +336,14 @@ bool SdlWindowBackend::RunOneFrame(const std::string* capturePath, std::string* 
     dt = static_cast<double>(now - m_lastFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_lastFrameStart = now;
 
+  // A capture reads the frame it draws: it must be drawn even if nothing changed.
+  if (capturePath) m_renderer->Invalidate();
   m_runtime.RunFrame(dt);
   bool captured = true;
   if (capturePath) captured = m_renderer->SaveScreenshotPNG(*capturePath, error);
+  const bool drawn = m_renderer->drawnSincePresent();
   m_renderer->Present();
-  Pace();
+  Pace(drawn);
   return captured;
 }
 

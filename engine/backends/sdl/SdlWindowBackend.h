@@ -44,6 +44,14 @@ public:
   };
   static constexpr const char* kTitle = "Remote Riddles";
 
+  // Whether the machine may have a GPU that a GL driver could draw with: false on Linux when
+  // there is no render node in `devices` (the folder of DRM devices), no NVIDIA device node, or
+  // the environment asks Mesa for software GL. Without one, the accelerated driver can only be a
+  // CPU rasteriser, and loading GL to find that out costs tens of megabytes and milliseconds that
+  // stay after falling back (the GL libraries are not unloaded), so softwareWithoutGpu decides
+  // before loading it. True elsewhere: the driver description decides there.
+  static bool MayHaveGpu(const std::string& devices = "/dev/dri");
+
   SdlWindowBackend(Runtime& runtime, const Options& options);
   ~SdlWindowBackend() override;
   SdlWindowBackend(const SdlWindowBackend&) = delete;
@@ -80,7 +88,8 @@ private:
   void QueuePointer(PointerInput::Type type, int id, float x, float y);
   Vector2 WindowToPixels(float x, float y) const;
   int FingerId(int64_t fingerId, bool down);
-  void Pace();
+  // Waits until the next frame is due; after a frame that drew nothing, an event ends the wait.
+  void Pace(bool drawn);
   // One frame; when `capturePath` is given, the frame is saved as PNG before it is shown.
   bool RunOneFrame(const std::string* capturePath, std::string* error);
   bool ShouldPause() const;

@@ -5,13 +5,16 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/host/AppScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenOutput.h"
 
 namespace engine {
 namespace {
@@ -120,6 +123,72 @@ TEST(HeadlessBackend, DrawsTheCanvasOffScreen) {
   EXPECT_EQ(rgb(50, 50), 0xff0000);
   EXPECT_EQ(rgb(150, 50), 0x000000);
   SDL_FreeSurface(s);
+}
+
+// A frame that would draw what the screen already shows is not drawn, and any change is drawn in
+// the frame that makes it; the screen keeps the picture on show meanwhile, for screenshots.
+TEST(HeadlessBackend, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+  Runtime rt;
+  HeadlessBackend b(rt, 200, 100);
+  SceneObject* canvas = CreateStage(rt);
+  SceneObject* box = canvas->CreateChild("Box");
+  RectTransform* r = box->rectTransform();
+  r->anchorMin = {0.2f, 0.3f};
+  r->anchorMax = {0.3f, 0.7f};
+  r->sizeDelta = {0, 0};
+  Image* image = box->AddComponent<Image>();
+  image->color = {1, 0, 0, 1};
+  const SdlRenderer& out = b.sdlRenderer();
+  auto shownAfterStep = [&] {
+    const uint64_t before = out.framesShown();
+    EXPECT_TRUE(b.StepFrame());
+    return out.framesShown() - before;
+  };
+  auto rgbAt = [&](int x, int y) {
+    SDL_Surface* s = out.ReadPixels();
+    if (!s) return -1;
+    Uint8 cr, cg, cb, ca;
+    SDL_GetRGBA(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &cr, &cg,
+                &cb, &ca);
+    SDL_FreeSurface(s);
+    return (cr << 16) | (cg << 8) | cb;
+  };
+  EXPECT_EQ(shownAfterStep(), 1u);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(shownAfterStep(), 0u) << "still frame " << i;
+  EXPECT_EQ(out.counters().pixels, 0u);
+  EXPECT_EQ(rgbAt(50, 50), 0xff0000);  // what the screen shows is still there to be read
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int x, y, rgb;  // a pixel that shows it (rgb -1: none checked)
+  };
+  const Change changes[] = {
+      {"a colour", [&] { image->color = {0, 1, 0, 1}; }, 50, 50, 0x00ff00},
+      {"a move",
+       [&] {
+         r->anchorMin = {0.5f, 0.3f};
+         r->anchorMax = {0.6f, 0.7f};
+       },
+       110, 50, 0x00ff00},
+      {"switched off", [&] { box->SetActive(false); }, 110, 50, 0x000000},
+      {"switched on", [&] { box->SetActive(true); }, 110, 50, 0x00ff00},
+      {"the screen marked changed", [] { ScreenOutput::MarkChanged(); }, 110, 50, 0x00ff00},
+      // Drawn around the canvas, over it: the ring's own changes are changes of the screen.
+      {"the focus ring shown", [&] { FocusNavigator::Get().FocusOn(box); }, 0, 0, -1},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_EQ(shownAfterStep(), 1u);
+    if (c.rgb >= 0) {
+      EXPECT_EQ(rgbAt(c.x, c.y), c.rgb);
+    }
+    EXPECT_EQ(shownAfterStep(), 0u);
+  }
+  ASSERT_TRUE(b.Resize(300, 100));
+  EXPECT_EQ(shownAfterStep(), 1u);
+  EXPECT_EQ(shownAfterStep(), 0u);
 }
 
 }  // namespace

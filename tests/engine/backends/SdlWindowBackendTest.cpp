@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "engine/host/AppScene.h"
 #include "engine/core/Log.h"
@@ -236,6 +240,31 @@ TEST(SdlWindowBackendChoice, CpuRasterisersAreToldFromGpus) {
       {"metal", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlRenderer::IsSoftwareRasteriser(c.description), c.software) << c.description;
+}
+
+// Without a GPU device, `auto` does not load GL at all to learn that it would be a CPU rasteriser.
+TEST(SdlWindowBackendChoice, NoRenderNodeMeansNoGpu) {
+#if defined(__linux__)
+  if (std::filesystem::exists("/dev/nvidia0")) GTEST_SKIP() << "an NVIDIA device is here";
+  const char* before = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  const std::string saved = before ? before : "";
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rr_dri_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_FALSE(SdlWindowBackend::MayHaveGpu(dir.string())) << "empty";
+  EXPECT_FALSE(SdlWindowBackend::MayHaveGpu((dir / "missing").string())) << "no folder";
+  std::ofstream(dir / "card0").put('x');  // a display without a GPU (simpledrm) has only this
+  EXPECT_FALSE(SdlWindowBackend::MayHaveGpu(dir.string())) << "card0 only";
+  std::ofstream(dir / "renderD128").put('x');
+  EXPECT_TRUE(SdlWindowBackend::MayHaveGpu(dir.string())) << "a render node";
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  EXPECT_FALSE(SdlWindowBackend::MayHaveGpu(dir.string())) << "software GL asked for";
+  if (before) setenv("LIBGL_ALWAYS_SOFTWARE", saved.c_str(), 1);
+  else unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  std::filesystem::remove_all(dir);
+#else
+  GTEST_SKIP() << "decided by the driver description here";
+#endif
 }
 
 }  // namespace

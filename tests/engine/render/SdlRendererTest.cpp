@@ -243,7 +243,14 @@ TEST_F(SdlRendererTest, StretchedPicturesAreStretchedOnceAndDrawnRight) {
   tex->MarkChanged();
   Quad(tex.get(), 0, 0, 40, 20, Color::white());
   EXPECT_EQ(renderer.prescaledCount(), 3u);  // the tinted copy is one of its own
-  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
+  // Frames that draw nothing (a still scene) do not age the copies; frames that draw other
+  // things do.
+  for (uint64_t i = 0; i < 2 * (SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery); ++i) renderer.Present();
+  EXPECT_EQ(renderer.prescaledCount(), 3u);
+  for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) {
+    renderer.Clear(Color::black());
+    renderer.Present();
+  }
   EXPECT_EQ(renderer.prescaledCount(), 0u);
 }
 
@@ -268,6 +275,71 @@ TEST_F(SdlRendererTest, PreparingMakesTheStretchedCopyWithoutDrawing) {
   EXPECT_EQ(renderer.prescaledCount(), 1u);
   EXPECT_EQ(At(5, 10), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(At(35, 10), (Rgba{0, 0, 255, 255}));
+}
+
+// A large copy made ahead is stretched on a worker: drawing it waits for that copy rather than
+// making another, and shows the same pixels as one made on the spot, tinted or mirrored alike.
+TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
+  auto tex = TwoTone(10, 10);
+  struct Case {
+    const char* what;
+    Color color;
+    float u0, u1;
+  };
+  const Case cases[] = {{"plain", Color::white(), 0, 1}, {"tinted", {0.5f, 1, 1, 1}, 0, 1}, {"mirrored", Color::white(), 1, 0}};
+  constexpr int kW = 800, kH = 600;  // well over SdlRenderer::kStretchOnWorker
+  static_assert(static_cast<size_t>(kW) * kH * 4 >= SdlRenderer::kStretchOnWorker);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vertex v[4] = {{{0, 0}, c.color, {c.u0, 0}}, {{kW, 0}, c.color, {c.u1, 0}}, {{kW, kH}, c.color, {c.u1, 1}},
+                         {{0, kH}, c.color, {c.u0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SdlRenderer ahead(kW, kH), onTheSpot(kW, kH);
+    EXPECT_EQ(ahead.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+    for (SdlRenderer* r : {&ahead, &onTheSpot}) {
+      r->Clear(Color::black());
+      r->DrawTriangles(tex.get(), v, 4, idx, 6);
+      EXPECT_EQ(r->prescaledCount(), 1u);
+    }
+    SDL_Surface* a = ahead.ReadPixels();
+    SDL_Surface* b = onTheSpot.ReadPixels();
+    ASSERT_TRUE(a && b);
+    long differ = 0;
+    for (int y = 0; y < kH; y += 7)
+      for (int x = 0; x < kW; x += 7) differ += !(PixelOf(a, x, y) == PixelOf(b, x, y));
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(PixelOf(a, 10, 300), PixelOf(a, kW - 10, 300)) << "the two halves show";
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+  }
+  // Going away while a copy is still being made waits for it instead of freeing under it.
+  for (int i = 0; i < 3; ++i) {
+    SdlRenderer gone(kW, kH);
+    const Color w = Color::white();
+    const Vertex v[4] = {{{0, 0}, w, {0, 0}}, {{kW, 0}, w, {1, 0}}, {{kW, kH}, w, {1, 1}}, {{0, kH}, w, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    EXPECT_EQ(gone.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+  }
+}
+
+// A stretched picture laid out at another place (a scene prepared ahead, then shown panned) may
+// reach a width a rounding error short of the same whole pixels: it is the same copy.
+TEST_F(SdlRendererTest, ASizeARoundingErrorShortOfAPixelFindsTheSameCopy) {
+  auto tex = TwoTone(10, 10);
+  const Color w = Color::white();
+  auto quad = [&](float x0, float x1, bool prepare) {
+    const Vertex v[4] = {{{x0, 0}, w, {0, 0}}, {{x1, 0}, w, {1, 0}}, {{x1, 20}, w, {1, 1}}, {{x0, 20}, w, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (prepare) renderer.PrepareTriangles(tex.get(), v, 4, idx, 6);
+    else renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
+  };
+  quad(0.0025f, 29.9975f, true);  // 29.995 wide
+  ASSERT_EQ(renderer.prescaledCount(), 1u);
+  renderer.Clear(Color::black());
+  quad(5, 35, false);  // 30 wide
+  EXPECT_EQ(renderer.prescaledCount(), 1u);
+  EXPECT_EQ(At(34, 10), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(35, 10), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(SdlRendererTest, AnythingButARectangleIsRasterised) {
