@@ -14,11 +14,9 @@ install(TARGETS remote-riddles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # One folder for both roots. The generated one goes first so that a real file in the source
 # assets/ folder replaces a generated one of the same name, as the lookup order does in a build
-# tree. The manifests the generators read (art/, audio/) are build inputs, not assets.
-# Labels/ says where the words of generated pictures are, for the tests' scene check only.
+# tree. The sources the generators read (art/, audio/) are build inputs, not assets.
 if(DEFINED RR_GENERATED_ASSET_DIR)
-  install(DIRECTORY "${RR_GENERATED_ASSET_DIR}/" DESTINATION ${RR_INSTALL_ASSET_DIR}
-          REGEX "^${RR_GENERATED_ASSET_DIR}/Labels(/|$)" EXCLUDE)
+  install(DIRECTORY "${RR_GENERATED_ASSET_DIR}/" DESTINATION ${RR_INSTALL_ASSET_DIR})
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${RR_INSTALL_ASSET_DIR}
         REGEX "^${PROJECT_SOURCE_DIR}/assets/(art|audio)(/|$)" EXCLUDE
@@ -27,13 +25,14 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION ${RR_INSTALL_ASSET
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/remote-riddles.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# The icon is drawn by the placeholder-art generator, like every other picture of the game.
+# The icon is rendered from its SVG source by the art build step, like every other picture of the game.
 if(TARGET rr_artgen)
   set(_rr_icon_dir "${CMAKE_BINARY_DIR}/packaging")
   add_custom_command(OUTPUT "${_rr_icon_dir}/icon.stamp"
     COMMAND rr_artgen --out "${_rr_icon_dir}" --stamp "${_rr_icon_dir}/icon.stamp"
-            "${PROJECT_SOURCE_DIR}/packaging/icon.json"
-    DEPENDS rr_artgen "${PROJECT_SOURCE_DIR}/packaging/icon.json"
+            "${PROJECT_SOURCE_DIR}/packaging/icon"
+    DEPENDS rr_artgen "${PROJECT_SOURCE_DIR}/packaging/icon/sizes.json"
+            "${PROJECT_SOURCE_DIR}/packaging/icon/remote-riddles.svg"
     COMMENT "Generating the application icon"
     VERBATIM)
   add_custom_target(rr_icon ALL DEPENDS "${_rr_icon_dir}/icon.stamp")

@@ -117,7 +117,10 @@ void GameController::Start() {
 }
 
 void GameController::_calculateScreenAdaptation() {
-  m_UIScale = ComputeUIScale(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  m_UIScale = ComputeUIScale(w, h);
+  // Every screen of the game is laid out for 1136 × 640; pictures are drawn for that size at 1x.
+  engine::AssetDatabase::Current().SetPictureDensity(engine::AssetDatabase::PictureDensityFor({w, h}, {1136, 640}));
 }
 
 void GameController::OnScreenChanged() { _calculateScreenAdaptation(); }

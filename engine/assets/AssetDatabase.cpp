@@ -103,6 +103,7 @@ void AssetDatabase::SetRoots(std::vector<fs::path> roots) {
 void AssetDatabase::ClearCache() {
   if (m_prefetch) m_prefetch->Cancel();
   m_sprites.clear();
+  m_words.reset();
   m_templates.clear();
   m_clips.clear();
 }
@@ -230,7 +231,7 @@ void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   AssetPrefetch::Snapshot snap;
   snap.roots = m_roots;
   snap.canonicalRoots = m_canonicalRoots;
-  snap.languageVariant = m_languageVariant;
+  snap.pictureDensity = m_density;
   snap.cachedFiles.reserve(m_templates.size() + m_sprites.size() + m_clips.size());
   for (const auto& [key, entry] : m_templates) snap.cachedFiles.insert(key);
   for (const auto& [key, entry] : m_sprites) snap.cachedFiles.insert(key);
@@ -274,33 +275,118 @@ std::string AssetDatabase::AssetName(const fs::path& file) const {
   return name;
 }
 
+fs::path AssetDatabase::DensityFile(const fs::path& file, int density, int* found) {
+  for (int d = std::min(density, 3); d >= 2; --d) {
+    fs::path dense = file;
+    dense.replace_filename(file.stem().string() + "@" + std::to_string(d) + "x" + file.extension().string());
+    // Beside a file that was found inside its root; a link there could lead anywhere.
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(dense, ec))) {
+      if (found) *found = d;
+      return dense;
+    }
+  }
+  if (found) *found = 1;
+  return file;
+}
+
+int AssetDatabase::PictureDensityFor(Vector2 screen, Vector2 design) {
+  if (screen.x <= 0 || screen.y <= 0 || design.x <= 0 || design.y <= 0) return 1;
+  const float scale = std::max(screen.x / design.x, screen.y / design.y);
+  // A screen a hair larger than a density's own size still looks sharp at that density.
+  for (int d = 1; d < 3; ++d)
+    if (scale <= static_cast<float>(d) * 1.01f) return d;
+  return 3;
+}
+
+namespace {
+// Decodes the picture file of a sprite; logs and returns nullptr when that fails.
+std::shared_ptr<Texture> DecodeTexture(const fs::path& file, const std::string& shown, const std::string& name) {
+  std::string why;
+  SDL_Surface* surface = DecodePictureFile(file, &why);
+  if (!surface) {
+    Log::Error(shown + ": " + why);
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(surface, name);
+  if (!texture->surface()) {
+    Log::Error(shown + ": can not be converted to RGBA: " + SDL_GetError());
+    return nullptr;
+  }
+  return texture;
+}
+}  // namespace
+
 SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   std::string shown;
-  std::optional<fs::path> file = LocateVariant(path, AssetKind::Sprite, &shown);
-  if (!file) return nullptr;
-  auto [it, fresh] = m_sprites.try_emplace(file->string());
+  std::optional<fs::path> plain = Locate(path, AssetKind::Sprite, &shown);
+  if (!plain) return nullptr;
+  int density = 1;
+  const fs::path file = DensityFile(*plain, m_density, &density);
+  auto [it, fresh] = m_sprites.try_emplace(file.string());
   if (!fresh) return it->second.value;
-  const std::string name = AssetName(*file);
+  const std::string name = plain->stem().string();
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->path = *NormalizePath(path);
   if (m_prefetch) sprite->texture = m_prefetch->TakePicture(it->first);
-  if (!sprite->texture) {
-    std::string why;
-    SDL_Surface* surface = DecodePictureFile(*file, &why);
-    if (!surface) {
-      Log::Error(shown + ": " + why);
-      return nullptr;
-    }
-    sprite->texture = std::make_shared<Texture>(surface, name);
-  }
-  if (!sprite->texture->surface()) {
-    Log::Error(shown + ": can not be converted to RGBA: " + SDL_GetError());
-    return nullptr;
-  }
+  if (!sprite->texture) sprite->texture = DecodeTexture(file, file.string(), name);
+  if (!sprite->texture) return nullptr;
   sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
-  it->second.value = sprite;
+  sprite->density = static_cast<float>(density);
+  sprite->words = WordsFor(*plain);
+  it->second = {sprite, *plain};
   return sprite;
+}
+
+std::shared_ptr<const PictureWords> AssetDatabase::WordsFor(const fs::path& file) {
+  if (!m_words) {
+    m_words.emplace();
+    if (auto text = LoadText("Config/PictureWords.json")) {
+      std::string problems;
+      *m_words = ParsePictureWords(*text, &problems);
+      if (!problems.empty()) Log::Error("Config/PictureWords.json: " + problems);
+    }
+  }
+  if (m_words->empty()) return nullptr;
+  for (const fs::path& root : m_roots) {
+    const fs::path rel = file.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    auto it = m_words->find(rel.generic_string());
+    if (it != m_words->end()) return it->second;
+  }
+  return nullptr;
+}
+
+void AssetDatabase::SetPictureDensity(int density) {
+  density = std::clamp(density, 1, 3);
+  if (density == m_density) return;
+  m_density = density;
+  // A read-ahead planned at the old density would hand over pictures of the wrong size.
+  if (m_prefetch) m_prefetch->Cancel();
+  std::unordered_map<std::string, SpriteEntry> next;
+  next.reserve(m_sprites.size());
+  for (auto& [key, entry] : m_sprites) {
+    if (!entry.value) continue;  // a file that failed: looked at again when asked for
+    int found = 1;
+    const fs::path file = DensityFile(entry.plain, density, &found);
+    Sprite& sprite = *entry.value;
+    if (file.string() != key && sprite.texture) {
+      std::string why;
+      // In place: every image that shows this sprite shows the new pixels at the same size.
+      if (SDL_Surface* surface = DecodePictureFile(file, &why)) {
+        sprite.texture->Replace(surface);
+        sprite.rect = {0, 0, static_cast<float>(sprite.texture->width()), static_cast<float>(sprite.texture->height())};
+        sprite.density = static_cast<float>(found);
+      } else {
+        Log::Error(file.string() + ": " + why);
+        next.emplace(key, std::move(entry));
+        continue;
+      }
+    }
+    next.emplace(file.string(), std::move(entry));
+  }
+  m_sprites = std::move(next);
 }
 
 std::optional<std::string> AssetDatabase::LoadText(std::string_view path) {

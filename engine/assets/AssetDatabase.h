@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/PictureWords.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Reflection.h"
 
@@ -87,6 +88,10 @@ public:
                                                        std::string* refused = nullptr);
   // "Lv_5/sw_zhu" with variant "en" → "Lv_5/sw_zhu@en" (before the extension, if any).
   static std::string VariantPath(std::string_view path, const std::string& variant);
+  // The file to decode for the picture `file` at `density`: its sibling NAME@3x.png or
+  // NAME@2x.png, the densest at or below the one asked for that exists, else `file` itself;
+  // `found` is set to the density of the file returned. Touches no database: safe on any thread.
+  static std::filesystem::path DensityFile(const std::filesystem::path& file, int density, int* found);
 
   // --- reading ahead --------------------------------------------------------------------------
   // Starts reading the templates at `templatePaths`, the templates they include and every picture
@@ -99,14 +104,29 @@ public:
   bool ReadingAhead();
 
   // --- loaders --------------------------------------------------------------------------------
-  // The player's language as a file variant ("en"; "" for the default files). Pictures that carry
-  // words and clips that speak come in one file per language beside the default one: with a
-  // variant set, "Lv_5/sw_zhu" is "Lv_5/sw_zhu@en" wherever such a file exists, for LoadSprite,
-  // LoadAudioClip and the read-ahead alike, and keeps its own name ("sw_zhu").
+  // The player's language as a file variant ("en"; "" for the default files). Clips that speak
+  // come in one file per language beside the default one: with a variant set, "mama" is
+  // "mama@en" wherever such a file exists, and keeps its own name ("mama"). Pictures have no
+  // language: their words are drawn over them (PictureWords).
   void SetLanguageVariant(std::string variant) { m_languageVariant = std::move(variant); }
   const std::string& languageVariant() const { return m_languageVariant; }
-  // Cached by the file found: a second load returns the same sprite.
+
+  // Pictures come at 1x, 2x and 3x of their design size (NAME.png, NAME@2x.png, NAME@3x.png).
+  // The density that fits a screen: the smallest at or above the scale a canvas designed for
+  // `design` takes on the screen along the axis that needs more (a 1920×1080 screen shows a
+  // 1136×640 design 1.69 times larger: 2x; 2340×1080, 2.06 times: 3x), at most 3.
+  static int PictureDensityFor(Vector2 screen, Vector2 design);
+  // Loads pictures at `density` from now on (1..3), and reloads the cached ones in place: every
+  // sprite keeps its object and its size in design units, only its texture's pixels change.
+  void SetPictureDensity(int density);
+  int pictureDensity() const { return m_density; }
+
+  // Cached by the file found: a second load returns the same sprite. Its size() is the design
+  // size whatever the density of the file decoded; its `words` are the picture's entry of
+  // Config/PictureWords.json.
   SpritePtr LoadSprite(std::string_view path);
+  // The words drawn over the picture file `file` (found below one of the roots), or nullptr.
+  std::shared_ptr<const PictureWords> WordsFor(const std::filesystem::path& file);
   // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
   std::optional<std::string> LoadText(std::string_view path);
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
@@ -154,12 +174,19 @@ private:
   };
   std::vector<std::filesystem::path> m_roots;
   std::vector<std::filesystem::path> m_canonicalRoots;  // "" when the root does not exist
-  std::unordered_map<std::string, CacheEntry<SpritePtr>> m_sprites;
+  // By the file decoded (a density's file); `plain` is the 1x file the path named.
+  struct SpriteEntry {
+    SpritePtr value;
+    std::filesystem::path plain;
+  };
+  std::unordered_map<std::string, SpriteEntry> m_sprites;
   std::unordered_map<std::string, CacheEntry<std::unique_ptr<SceneObject>>> m_templates;
   std::unordered_map<std::string, CacheEntry<AnimationClipPtr>> m_clips;
   std::vector<std::string> m_loadingTemplates;  // nesting stack, to refuse a template that includes itself
   int m_parseCount = 0;
   std::string m_languageVariant;
+  int m_density = 1;
+  std::optional<PictureWordsTable> m_words;  // read at the first picture loaded
   // Last, so that it is destroyed first: its worker stops before the caches go.
   std::unique_ptr<AssetPrefetch> m_prefetch;
 };

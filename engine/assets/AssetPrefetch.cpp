@@ -173,9 +173,8 @@ void AssetPrefetch::RunJob(const Job& job) {
       if (file && Plan(gen, file->string(), snap)) queue.push_back(*file);
     }
     for (const std::string& s : strings) {
-      std::optional<fs::path> file;
-      if (!snap.languageVariant.empty()) file = find(AssetDatabase::VariantPath(s, snap.languageVariant), AssetKind::Sprite);
-      if (!file) file = find(s, AssetKind::Sprite);
+      std::optional<fs::path> file = find(s, AssetKind::Sprite);
+      if (file) file = AssetDatabase::DensityFile(*file, snap.pictureDensity, nullptr);
       if (file && Plan(gen, file->string(), snap)) pictureFiles.push_back(file->string());
       else if (file) continue;
       // Not a picture: perhaps one of an animator's clips.
@@ -195,7 +194,10 @@ void AssetPrefetch::RunJob(const Job& job) {
     if (!current()) return;
     std::shared_ptr<Texture> texture;
     if (SDL_Surface* surface = DecodePictureFile(file, nullptr)) {
-      texture = std::make_shared<Texture>(surface, fs::path(file).stem().string());
+      std::string name = fs::path(file).stem().string();
+      // "bg@2x" is the picture "bg" at a density.
+      if (name.size() > 3 && name[name.size() - 3] == '@' && name.back() == 'x') name.resize(name.size() - 3);
+      texture = std::make_shared<Texture>(surface, std::move(name));
       if (!texture->surface()) texture.reset();
       // The alpha scan is cached in the texture; done here it costs the drawing frame nothing.
       else (void)texture->opaqueRect();

@@ -31,7 +31,7 @@ public:
   struct Snapshot {
     std::vector<std::filesystem::path> roots;
     std::vector<std::filesystem::path> canonicalRoots;  // "" where the root does not exist
-    std::string languageVariant;
+    int pictureDensity = 1;  // pictures are read at this density (AssetDatabase::DensityFile)
     std::unordered_set<std::string> cachedFiles;  // templates and pictures the database holds
   };
 

@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct PictureWords;
+
 // Pixels in memory (32-bit RGBA). Renderers upload a texture when they first draw it and again
 // whenever `version` changes (pixels edited in place: scaling, screen capture).
 class Texture {
@@ -73,14 +75,19 @@ private:
   mutable Rect m_opaqueRect{};
 };
 
-// A rectangle of a texture used as a picture. Pixel size equals canvas units at native size.
+// A rectangle of a texture used as a picture. Its size in canvas units is its design size.
 struct Sprite {
   std::string name;  // the asset name (file name without extension)
   std::string path;  // the asset path it was loaded from
   std::shared_ptr<Texture> texture;
   Rect rect;  // in texture pixels, y = 0 at the top
   Vector2 pivot{0.5f, 0.5f};
-  Vector2 size() const { return rect.size(); }
+  // Texture pixels per canvas unit: 2 for a picture decoded from its 2x file. Layout never sees
+  // it: size() is in canvas units at every density.
+  float density = 1;
+  Vector2 size() const { return density > 0 ? rect.size() / density : rect.size(); }
+  // The words drawn over the picture (engine/ui/ImageWords), or nullptr.
+  std::shared_ptr<const PictureWords> words;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

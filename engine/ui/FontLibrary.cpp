@@ -71,7 +71,7 @@ std::string FcMatch(const char* family) {
 // each would dominate their run time.
 struct Discovered {
   std::once_flag once;
-  std::string text, emoji;
+  std::string text, bold, emoji;
 };
 Discovered& Discovery() {
   static Discovered d;
@@ -79,6 +79,9 @@ Discovered& Discovery() {
     std::string t = FcMatch("Noto Sans CJK SC");
     if (!FileExists(t) || t.find("CJK") == std::string::npos) t = FileExists(kDebianTextFont) ? kDebianTextFont : t;
     d.text = t;
+    // The bold face of the same family, if it is installed: words over pictures are often bold.
+    std::string b = FcMatch("Noto Sans CJK SC:bold");
+    d.bold = FileExists(b) && b.find("CJK") != std::string::npos && b.find("Bold") != std::string::npos ? b : "";
     std::string e = FcMatch("Noto Color Emoji");
     if (!FileExists(e) || e.find("Emoji") == std::string::npos) e = FileExists(kDebianEmojiFont) ? kDebianEmojiFont : "";
     d.emoji = e;
@@ -164,6 +167,7 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
   if (m_textFont) TTF_CloseFont(m_textFont);
+  if (m_boldFont) TTF_CloseFont(m_boldFont);
   if (m_emojiFont) TTF_CloseFont(m_emojiFont);
   if (m_ttfInit) TTF_Quit();
 }
@@ -186,6 +190,14 @@ bool FontLibrary::OpenTextFace() {
   m_textFont = OpenFace(m_textPath, m_textFile, m_textFileSize, m_textFontSize, index);
   if (!m_textFont && index != 0) m_textFont = OpenFace(m_textPath, m_textFile, m_textFileSize, m_textFontSize, 0);
   if (m_textFont) TTF_SetFontHinting(m_textFont, TTF_HINTING_LIGHT);
+  if (m_boldFont) TTF_CloseFont(m_boldFont);
+  m_boldFont = nullptr;
+  m_boldFontSize = 16;
+  if (!m_boldPath.empty()) {
+    m_boldFont = OpenFace(m_boldPath, m_boldFile, m_boldFileSize, m_boldFontSize, index);
+    if (!m_boldFont && index != 0) m_boldFont = OpenFace(m_boldPath, m_boldFile, m_boldFileSize, m_boldFontSize, 0);
+    if (m_boldFont) TTF_SetFontHinting(m_boldFont, TTF_HINTING_LIGHT);
+  }
   ++m_generation;
   return m_textFont != nullptr;
 }
@@ -215,6 +227,11 @@ bool FontLibrary::Init(const FontConfig& config) {
     return false;
   }
   m_textFile = MapFile(m_textPath, m_textFileSize);
+  // Only beside the regular face it was found with: a configured font has no bold face here.
+  if (!overridden && !Discovery().bold.empty()) {
+    m_boldPath = Discovery().bold;
+    m_boldFile = MapFile(m_boldPath, m_boldFileSize);
+  }
   // A collection holds one face per language; a single face serves them all.
   if (TTF_Font* probe = OpenFace(m_textPath, m_textFile, m_textFileSize, 16, 1)) {
     m_collection = true;
@@ -252,10 +269,20 @@ void FontLibrary::SetLanguage(FontLanguage lang) {
 TTF_Font* FontLibrary::TextFontFor(int px) {
   if (!m_initialized) Init();
   if (!m_textFont) return nullptr;
+  if (m_bold && m_boldFont) {
+    if (px != m_boldFontSize) {
+      TTF_SetFontSize(m_boldFont, px);
+      m_boldFontSize = px;
+    }
+    return m_boldFont;
+  }
   if (px != m_textFontSize) {
     TTF_SetFontSize(m_textFont, px);
     m_textFontSize = px;
   }
+  // Without a bold face the regular one is emboldened.
+  const int style = m_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (TTF_GetFontStyle(m_textFont) != style) TTF_SetFontStyle(m_textFont, style);
   return m_textFont;
 }
 
@@ -287,7 +314,8 @@ bool FontLibrary::UseEmoji(uint32_t cp, uint32_t next) const {
 }
 
 void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float lineSpacing, float maxHeight,
-                         TextLayout& out) {
+                         TextLayout& out, bool bold) {
+  m_bold = bold;
   out.lines.clear();
   out.width = out.height = out.lineHeight = out.lineAdvance = 0;
   TTF_Font* font = px > 0 ? TextFontFor(px) : nullptr;
@@ -459,7 +487,8 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
   out.height = out.lines.empty() ? 0 : static_cast<int>(out.lines.size() - 1) * out.lineAdvance + out.lineHeight;
 }
 
-SDL_Surface* FontLibrary::Render(const TextLayout& layout, int px, Color color, float hAlign) {
+SDL_Surface* FontLibrary::Render(const TextLayout& layout, int px, Color color, float hAlign, bool bold) {
+  m_bold = bold;
   TTF_Font* font = TextFontFor(px);
   if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);

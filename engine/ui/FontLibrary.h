@@ -75,11 +75,13 @@ public:
 
   // Lays `utf8` out at `pixelSize`, wrapping at `wrapWidth` pixels (0 or less: no wrapping) and
   // keeping at most `maxHeight` pixels of lines (0 or less: all). Reuses `out`'s storage.
+  // `bold` emboldens the text font (emoji stay as they are).
   void Layout(std::string_view utf8, int pixelSize, float wrapWidth, float lineSpacing, float maxHeight,
-              TextLayout& out);
+              TextLayout& out, bool bold = false);
   // Draws a layout into a new RGBA32 surface (text in `color`, emoji in their own colours), each
-  // line placed by `hAlign` (0 left, 0.5 centre, 1 right). nullptr for an empty layout.
-  SDL_Surface* Render(const TextLayout& layout, int pixelSize, Color color, float hAlign);
+  // line placed by `hAlign` (0 left, 0.5 centre, 1 right). nullptr for an empty layout. `bold`
+  // as the layout was made.
+  SDL_Surface* Render(const TextLayout& layout, int pixelSize, Color color, float hAlign, bool bold = false);
 
 private:
   TTF_Font* TextFontFor(int pixelSize);
@@ -102,10 +104,18 @@ private:
   FontLanguage m_language = FontLanguage::SimplifiedChinese;
   TTF_Font* m_textFont = nullptr;  // face for m_language; resized per request
   int m_textFontSize = 0;
+  // The bold face for m_language, where the family's bold file was found; else nullptr and bold
+  // text is the regular face emboldened.
+  std::string m_boldPath;
+  std::shared_ptr<const void> m_boldFile;
+  size_t m_boldFileSize = 0;
+  TTF_Font* m_boldFont = nullptr;
+  int m_boldFontSize = 0;
   TTF_Font* m_emojiFont = nullptr;
   int m_emojiLineHeight = 0;
   uint32_t m_generation = 1;
   std::string m_scratch;  // null-terminated copy of a run for SDL_ttf
+  bool m_bold = false;    // of the Layout or Render under way
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/assets/AssetFields.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/ImageWords.h"
 
 namespace engine {
 
@@ -39,6 +41,8 @@ void Corners(const RectTransform* rt, Rect r, Vector3 out[4]) {
   out[3] = rt->TransformPoint({r.xMax(), r.yMin(), 0});
 }
 }  // namespace
+
+void Image::OnEnable() { ImageWords::Install(Runtime::Current()); }
 
 void Image::SetNativeSize() {
   if (sprite) SetSize(rectTransform(), sprite->size());

@@ -29,6 +29,8 @@ public:
 
   const Texture* mainTexture() const override { return sprite ? sprite->texture.get() : nullptr; }
   void PopulateMesh(MeshBuilder& mb) const override;
+  // A picture with words gets them drawn over it (ImageWords).
+  void OnEnable() override;
 };
 
 // A texture with a uv rectangle (x, y from the texture's bottom-left, in units of its size). Moving

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/SceneObject.h"
@@ -18,13 +20,66 @@ void Text::Bind(ClassBinder<Text>& b) {
       .field("alignment", &Text::alignment)
       .field("horizontalOverflow", &Text::horizontalOverflow)
       .field("verticalOverflow", &Text::verticalOverflow)
-      .field("lineSpacing", &Text::lineSpacing);
+      .field("lineSpacing", &Text::lineSpacing)
+      .field("bold", &Text::bold)
+      .field("outlineColor", &Text::outlineColor)
+      .field("outlineWidth", &Text::outlineWidth);
 }
 RR_REGISTER(Text)
 
 namespace {
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+// The letters of `src` (RGBA32) over a halo of `colour` reaching `radius` pixels past their edges,
+// on a surface `radius` larger each way. Takes ownership of `src`.
+SDL_Surface* WithOutline(SDL_Surface* src, int radius, Color colour) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w + 2 * radius, src->h + 2 * radius, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return src;
+  // The halo at a pixel is the most opaque letter pixel within a soft-edged disc around it.
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> disc;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float w = Mathf::Clamp01(static_cast<float>(radius) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+      if (w > 0) disc.push_back({dx, dy, w});
+    }
+  const auto* sp = static_cast<const uint8_t*>(src->pixels);
+  auto* op = static_cast<uint8_t*>(out->pixels);
+  const auto cr = static_cast<float>(colour.r), cg = static_cast<float>(colour.g), cb = static_cast<float>(colour.b);
+  for (int y = 0; y < out->h; ++y) {
+    for (int x = 0; x < out->w; ++x) {
+      float halo = 0;
+      for (const Tap& t : disc) {
+        const int sx = x - radius + t.dx, sy = y - radius + t.dy;
+        if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
+        halo = std::max(halo, sp[sy * src->pitch + sx * 4 + 3] / 255.f * t.weight);
+      }
+      halo *= colour.a;
+      float r = cr * halo, g = cg * halo, b = cb * halo, a = halo;  // premultiplied
+      const int sx = x - radius, sy = y - radius;
+      if (sx >= 0 && sy >= 0 && sx < src->w && sy < src->h) {
+        const uint8_t* p = sp + sy * src->pitch + sx * 4;
+        const float sa = p[3] / 255.f;
+        r = p[0] / 255.f * sa + r * (1 - sa);
+        g = p[1] / 255.f * sa + g * (1 - sa);
+        b = p[2] / 255.f * sa + b * (1 - sa);
+        a = sa + a * (1 - sa);
+      }
+      uint8_t* o = op + y * out->pitch + x * 4;
+      const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); };
+      o[0] = a > 0 ? byte(r / a) : 0;
+      o[1] = a > 0 ? byte(g / a) : 0;
+      o[2] = a > 0 ? byte(b / a) : 0;
+      o[3] = byte(a);
+    }
+  }
+  SDL_FreeSurface(src);
+  return out;
+}
 }  // namespace
 
 float Text::PixelScale() const {
@@ -61,6 +116,14 @@ const std::shared_ptr<Texture>& Text::UpdateTexture() const {
   k.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(0.5f, r.height * scale) : 0.f;
   k.lineSpacing = lineSpacing;
   k.generation = fonts.generation();
+  k.bold = bold;
+  if (outlineWidth > 0 && outlineColor.a > 0) {
+    k.outlineR = outlineColor.r;
+    k.outlineG = outlineColor.g;
+    k.outlineB = outlineColor.b;
+    k.outlineA = outlineColor.a;
+    k.outlinePixels = static_cast<float>(std::max(1L, std::lround(outlineWidth * scale)));
+  }
   // Compare the stored string with the current one in place and the rest field by field.
   std::string stored;
   stored.swap(m_key.text);
@@ -68,8 +131,9 @@ const std::shared_ptr<Texture>& Text::UpdateTexture() const {
   stored.swap(m_key.text);
   if (same) return m_texture;
 
-  fonts.Layout(text, k.pixelSize, k.wrap, lineSpacing, k.maxHeight, m_layout);
-  SDL_Surface* s = fonts.Render(m_layout, k.pixelSize, color, k.hAlign * 0.5f);
+  fonts.Layout(text, k.pixelSize, k.wrap, lineSpacing, k.maxHeight, m_layout, bold);
+  SDL_Surface* s = fonts.Render(m_layout, k.pixelSize, color, k.hAlign * 0.5f, bold);
+  if (s && k.outlinePixels > 0) s = WithOutline(s, static_cast<int>(k.outlinePixels), outlineColor);
   ++m_builds;
   m_key = k;
   m_key.text = text;
@@ -115,16 +179,17 @@ float Text::MeasureCached(SizeKey& key, float& value, float wrap, bool height) c
   FontLibrary& fonts = FontLibrary::Get();
   if (!fonts.initialized()) fonts.Init();
   const bool same = key.fontSize == fontSize && key.lineSpacing == lineSpacing && key.wrap == wrap &&
-                    key.generation == fonts.generation() && key.text == text;
+                    key.generation == fonts.generation() && key.bold == bold && key.text == text;
   if (same) return value;
   TextLayout layout;
-  fonts.Layout(text, fontSize, wrap, lineSpacing, 0, layout);
+  fonts.Layout(text, fontSize, wrap, lineSpacing, 0, layout, bold);
   value = static_cast<float>(height ? layout.height : layout.width);
   key.text = text;
   key.fontSize = fontSize;
   key.lineSpacing = lineSpacing;
   key.wrap = wrap;
   key.generation = fonts.generation();
+  key.bold = bold;
   return value;
 }
 

@@ -30,6 +30,11 @@ public:
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  bool bold = false;
+  // A halo of `outlineWidth` canvas units around the letters (0: none), so that words stay
+  // readable over a busy picture.
+  Color outlineColor = Color::clear();
+  float outlineWidth = 0;
 
   // Size the text needs, in canvas units: the widest line without wrapping, and the height of all
   // lines when wrapped at the current width (unwrapped in Overflow mode).
@@ -51,7 +56,9 @@ private:
     std::string text;
     int fontSize = 0, pixelSize = 0, hAlign = 0;
     float r = -1, g = -1, b = -1, wrap = 0, maxHeight = 0, lineSpacing = 0;
+    float outlineR = 0, outlineG = 0, outlineB = 0, outlineA = 0, outlinePixels = 0;
     uint32_t generation = 0;
+    bool bold = false;
     bool operator==(const Key&) const = default;
   };
   struct SizeKey {
@@ -59,6 +66,7 @@ private:
     int fontSize = -1;
     float lineSpacing = 0, wrap = -1;
     uint32_t generation = 0;
+    bool bold = false;
     bool operator==(const SizeKey&) const = default;
   };
   // Pixels per canvas unit the texture is drawn at (the root canvas's scale, in steps of 1/8).

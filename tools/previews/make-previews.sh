@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the level grid's preview pictures from the levels' own scenes, one per language:
-# assets/Sprites/Level/N.png (Chinese), N@en.png and N@jp.png, 300 × 300, a card with the scene
-# (without the HUD) and the level's number. Run it after a level's scene changes.
+# Draws the level grid's preview pictures from the levels' own scenes: assets/Sprites/Level/N.png,
+# 300 × 300, a card with the scene (without the HUD) and the level's number, one picture for every
+# language (pictures have no language copies; at this size the scene's words do not read anyway).
+# Run it after a level's scene changes.
 #
 #   tools/previews/make-previews.sh [BUILD_DIR] [LEVEL…]     (default: build/debug, levels 1-30)
 #
@@ -20,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 card="tools/previews/card.png"
 
 for n in "${levels[@]}"; do
-  for lang in ch en jp; do
+  for lang in ch; do
     out="$work/$n-$lang"
     mkdir -p "$out/data/config"
     secrets=false
@@ -38,7 +39,6 @@ for n in "${levels[@]}"; do
       "$exe" --headless --ads fail --lang "$lang" --data-dir "$out/data" --screenshot-dir "$out" \
       --script "$out/script.txt" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; exit 1; }
     name="$n"
-    [ "$lang" = ch ] || name="$n@$lang"
     # The scene, framed, on the card; the number below it, white with a brown rim.
     "$convert" "$out/scene.png" -resize 278x157! -bordercolor '#7a4a1a' -border 3 "$out/thumb.png"
     "$convert" "$card" "$out/thumb.png" -geometry +8+26 -composite \

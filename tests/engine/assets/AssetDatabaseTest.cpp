@@ -194,18 +194,15 @@ TEST(AssetDatabaseDefaults, SourceAssetsFolderComesFirst) {
 
 }  // namespace
 
-// Pictures with words and spoken clips: the variant of the player's language where one exists
-// (in any root), the default file otherwise.
-TEST_F(AssetDatabaseTest, LanguageVariantIsPreferredWhereItExists) {
+// Spoken clips: the variant of the player's language where one exists (in any root), the default
+// file otherwise. Pictures have no language (their words are drawn over them): a stray old copy
+// is not picked.
+TEST_F(AssetDatabaseTest, LanguageVariantIsPreferredForClipsWhereItExists) {
   first.WritePng("Sprites/Lv/sign.png", 2, 2, 1, 1, 1);
   second.WritePng("Sprites/Lv/sign@en.png", 3, 3, 1, 1, 1);
-  first.WritePng("Sprites/Lv/plain.png", 4, 4, 1, 1, 1);
   db.SetLanguageVariant("en");
   ASSERT_TRUE(db.LoadSprite("Lv/sign"));
-  EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 3);
-  EXPECT_EQ(db.LoadSprite("Lv/sign.png")->rect.width, 3);
-  EXPECT_EQ(db.LoadSprite("Lv/sign")->name, "sign");  // the picture's own name, whatever the file
-  EXPECT_EQ(db.LoadSprite("Lv/plain")->rect.width, 4);
+  EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
   first.Write("Audio/hello.wav", "RIFF");
   second.Write("Audio/hello@en.ogg", "OggS");
   first.Write("Audio/click.wav", "RIFF");
@@ -219,8 +216,62 @@ TEST_F(AssetDatabaseTest, LanguageVariantIsPreferredWhereItExists) {
     EXPECT_EQ(clip->name(), std::filesystem::path(c.asked).filename()) << "the clip's own name";
   }
   db.SetLanguageVariant("");
-  EXPECT_EQ(db.LoadSprite("Lv/sign")->rect.width, 2);
   EXPECT_EQ(std::filesystem::path(db.LoadAudioClip("hello")->path()).filename(), "hello.wav");
+}
+
+TEST(PictureDensity, TheSmallestThatCoversTheScaleAlongTheAxisThatNeedsMore) {
+  struct Case {
+    Vector2 screen;
+    int density;
+  } cases[] = {
+      {{1136, 640}, 1},  {{1024, 768}, 2},  {{1280, 720}, 2},  {{1920, 1080}, 2}, {{2272, 1280}, 2},
+      {{2340, 1080}, 3}, {{2560, 1440}, 3}, {{3840, 2160}, 3}, {{800, 450}, 1},   {{1140, 642}, 1},
+      {{0, 0}, 1},       {{-5, 640}, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AssetDatabase::PictureDensityFor(c.screen, {1136, 640}), c.density) << c.screen.x << "x" << c.screen.y;
+}
+
+// A picture is read from the densest file at or below the density asked for, keeps its size in
+// canvas units, and a change of density swaps the pixels of the sprites already handed out.
+TEST_F(AssetDatabaseTest, PicturesLoadAtTheDensityAndReloadInPlaceWhenItChanges) {
+  first.WritePng("Sprites/Lv/bg.png", 4, 2, 1, 1, 1);
+  first.WritePng("Sprites/Lv/bg@2x.png", 8, 4, 2, 2, 2);
+  first.WritePng("Sprites/Lv/bg@3x.png", 12, 6, 3, 3, 3);
+  first.WritePng("Sprites/Lv/tv.png", 3, 3, 1, 1, 1);
+  first.WritePng("Sprites/Lv/tv@2x.png", 6, 6, 2, 2, 2);
+  first.WritePng("Sprites/Lv/plain.png", 5, 5, 1, 1, 1);
+  // A real picture in an earlier root replaces the generated one with all its densities.
+  first.WritePng("Sprites/Lv/real.png", 7, 7, 1, 1, 1);
+  second.WritePng("Sprites/Lv/real.png", 2, 2, 1, 1, 1);
+  second.WritePng("Sprites/Lv/real@2x.png", 4, 4, 1, 1, 1);
+
+  SpritePtr bg = db.LoadSprite("Lv/bg"), tv = db.LoadSprite("Lv/tv"), plain = db.LoadSprite("Lv/plain");
+  ASSERT_TRUE(bg && tv && plain);
+  EXPECT_EQ(bg->texture->width(), 4);
+  const uint32_t version = bg->texture->version();
+
+  struct Step {
+    int density;
+    int bgWidth, tvWidth;
+  } steps[] = {{3, 12, 6}, {2, 8, 6}, {1, 4, 3}, {7, 12, 6}};
+  for (const auto& s : steps) {
+    db.SetPictureDensity(s.density);
+    EXPECT_EQ(db.LoadSprite("Lv/bg"), bg) << "the same sprite at density " << s.density;
+    EXPECT_EQ(bg->texture->width(), s.bgWidth) << s.density;
+    EXPECT_EQ(tv->texture->width(), s.tvWidth) << s.density;
+    EXPECT_EQ(plain->texture->width(), 5) << s.density;
+    EXPECT_EQ(bg->size().x, 4) << s.density;
+    EXPECT_EQ(bg->size().y, 2) << s.density;
+    EXPECT_EQ(tv->size().x, 3) << s.density;
+    EXPECT_EQ(bg->name, "bg");
+  }
+  EXPECT_GT(bg->texture->version(), version) << "renderers upload the new pixels";
+  EXPECT_EQ(db.pictureDensity(), 3);
+  SpritePtr real = db.LoadSprite("Lv/real");
+  ASSERT_TRUE(real);
+  EXPECT_EQ(real->texture->width(), 7);
+  EXPECT_EQ(real->size().x, 7);
 }
 
 // Leaving a screen gives back its template and the pictures nothing else holds; what is still on

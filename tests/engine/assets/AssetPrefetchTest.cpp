@@ -22,11 +22,11 @@ protected:
   AssetDatabase& db = AssetDatabase::Current();
   void SetUp() override {
     db.SetRoots({root.root});
-    // A level naming two pictures (one with a word, so in the player's language) and including a
+    // A level naming two pictures (one with a 2x file, which a 2x screen reads) and including a
     // shared part that names a third; a string that only looks like a path names nothing.
     root.WritePng("Sprites/Lv/bg.png", 4, 2, 10, 20, 30);
     root.WritePng("Sprites/Lv/sign.png", 2, 2, 1, 1, 1);
-    root.WritePng("Sprites/Lv/sign@en.png", 3, 3, 200, 100, 50, 128);
+    root.WritePng("Sprites/Lv/sign@2x.png", 4, 4, 200, 100, 50, 128);
     root.WritePng("Sprites/Com/tv.png", 5, 5, 0, 0, 0);
     root.Write("Templates/Common/Tv.json",
                R"({"name": "Tv", "components": [{"type": "Image", "sprite": "Com/tv"}]})");
@@ -36,7 +36,7 @@ protected:
                    {"name": "label", "components": [{"type": "Image", "sprite": "Lv/nothing here"}]},
                    {"name": "wave", "components": [{"type": "Animator", "clips": ["Lv/wave"]}]}]})");
     root.Write("Clips/Lv/wave.json", R"({"length": 1, "tracks": []})");
-    db.SetLanguageVariant("en");
+    db.SetPictureDensity(2);
   }
   const Image* ImageOf(const SceneObject* tree, const std::string& child) {
     const SceneObject* o = child.empty() ? tree : tree->Find(child);
@@ -68,7 +68,8 @@ TEST_F(AssetPrefetchTest, TemplateAndEveryPictureItNamesAreReadAheadAndTaken) {
   EXPECT_NEAR(px.r * 255, 10, 0.5);
   EXPECT_NEAR(px.b * 255, 30, 0.5);
   EXPECT_TRUE(bg->sprite->texture->opaque());
-  EXPECT_EQ(sign->sprite->texture->width(), 3);  // the variant
+  EXPECT_EQ(sign->sprite->texture->width(), 4);  // the 2x file
+  EXPECT_EQ(sign->sprite->size().x, 2);
   EXPECT_FALSE(sign->sprite->texture->opaque());
   EXPECT_EQ(sign->sprite->path, "Lv/sign");
   EXPECT_EQ(tv->sprite->name, "tv");

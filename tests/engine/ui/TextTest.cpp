@@ -190,6 +190,41 @@ TEST_F(TextTest, TextureIsRebuiltOnlyWhenThePictureChanges) {
   }
 }
 
+// An outline is a halo of its colour around the letters, past their edges; the letters keep
+// their own colour on top. Bold letters have thicker strokes.
+TEST_F(TextTest, OutlineAndBoldChangeThePicture) {
+  Text* t = MakeText("IOI", {400, 100}, 40);
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  t->color = Color{1, 0, 0, 1};
+  const int plainW = t->UpdateTexture()->width(), plainH = t->UpdateTexture()->height();
+  t->outlineColor = Color{0, 0, 1, 1};
+  t->outlineWidth = 3;
+  const auto& tex = t->UpdateTexture();
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), plainW + 6);
+  EXPECT_EQ(tex->height(), plainH + 6);
+  bool halo = false, letters = false;
+  for (int y = 0; y < tex->height(); ++y)
+    for (int x = 0; x < tex->width(); ++x) {
+      const Color c = tex->GetPixel(x, y);
+      if (c.a > 0.9f && c.b > 0.9f && c.r < 0.1f) halo = true;
+      if (c.a > 0.9f && c.r > 0.9f && c.b < 0.1f) letters = true;
+    }
+  EXPECT_TRUE(halo);
+  EXPECT_TRUE(letters);
+  t->outlineWidth = 0;
+  auto ink = [&] {
+    const auto& now = t->UpdateTexture();
+    float sum = 0;
+    for (int y = 0; y < now->height(); ++y)
+      for (int x = 0; x < now->width(); ++x) sum += now->GetPixel(x, y).a;
+    return sum;
+  };
+  const float regular = ink();
+  t->bold = true;
+  EXPECT_GT(ink(), regular * 1.15f);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlockInTheRect) {
   Text* t = MakeText("ok", {400, 100});
   RecordingRenderer out(1136, 640);

@@ -153,7 +153,6 @@ Scene GameScreens::SceneNow(const engine::SceneObject* scope) const {
     s.hud = hud->gameObject();
   for (const GoodsData& g : DataManage::Instance().goodsList)
     for (const std::string& zone : g.UseTarget) s.zoneNames.insert(zone);
-  s.pictureVariant = engine::AssetDatabase::Current().languageVariant();
   return s;
 }
 

@@ -187,58 +187,6 @@ std::string Describe(const Fault& f, const std::string& where) {
   return s + ")";
 }
 
-// --- picture labels --------------------------------------------------------------------------------
-
-void LabelIndex::AddJson(const std::string& jsonText) {
-  const auto j = nlohmann::json::parse(jsonText, nullptr, false);
-  if (!j.is_object()) return;
-  for (const auto& [path, v] : j.items()) {
-    if (!v.is_object() || !v.contains("ink") || !v.contains("size")) continue;
-    const auto& ink = v["ink"];
-    const auto& size = v["size"];
-    PictureLabel l;
-    l.text = v.value("text", "");
-    l.width = size.at(0).get<float>(), l.height = size.at(1).get<float>();
-    l.x = ink.at(0).get<float>(), l.y = ink.at(1).get<float>(), l.w = ink.at(2).get<float>(), l.h = ink.at(3).get<float>();
-    m_labels[path] = std::move(l);
-  }
-}
-
-const LabelIndex& LabelIndex::ForCurrentAssets() {
-  static LabelIndex index = [] {
-    LabelIndex out;
-    // Later roots are looked up later: the first root that has a picture's label wins, as its
-    // picture would.
-    std::vector<std::filesystem::path> roots = engine::AssetDatabase::Current().roots();
-    std::reverse(roots.begin(), roots.end());
-    for (const auto& root : roots) {
-      std::error_code ec;
-      std::vector<std::filesystem::path> files;
-      for (const auto& e : std::filesystem::directory_iterator(root / "Labels", ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-      std::sort(files.begin(), files.end());
-      for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out.AddJson(ss.str());
-      }
-    }
-    return out;
-  }();
-  return index;
-}
-
-const PictureLabel* LabelIndex::Find(const engine::Sprite& sprite, const std::string& variant) const {
-  // Pictures are looked up under Sprites/ first, then by the bare path; a variant first.
-  for (const std::string& base : {"Sprites/" + sprite.path, sprite.path}) {
-    if (!variant.empty())
-      if (auto it = m_labels.find(base + "@" + variant + ".png"); it != m_labels.end()) return &it->second;
-    if (auto it = m_labels.find(base + ".png"); it != m_labels.end()) return &it->second;
-  }
-  return nullptr;
-}
-
 // --- the check -----------------------------------------------------------------------------------
 
 // An upright picture drawn without transparency of its own (a CanvasGroup fade makes it see-through):
@@ -305,19 +253,6 @@ std::vector<SceneCheck::Label> SceneCheck::Labels(const Scene& scene) const {
       const float tw = float(tex->width()), th = float(tex->height());
       const Box ink = Clipped(o, MapThroughMesh(*t, px.x0 / tw, px.y0 / th, px.x1 / tw, px.y1 / th, scene.screen), scene.screen);
       if (!ink.empty()) out.push_back({o, words, ink});
-    }
-    if (const auto* img = o->GetComponent<engine::Image>(); img && img->isActiveAndEnabled() && img->sprite) {
-      if (img->EffectiveColor().a < kVisibleAlpha) continue;
-      const PictureLabel* l = m_labels.Find(*img->sprite, scene.pictureVariant);
-      const engine::Texture* tex = img->sprite->texture.get();
-      if (!l || !tex || l->width <= 0 || l->height <= 0 || l->w <= 0 || l->h <= 0) continue;
-      // The label was measured on the whole picture; the sprite is that picture's rectangle.
-      const engine::Rect& r = img->sprite->rect;
-      const float tw = float(tex->width()), th = float(tex->height());
-      auto u = [&](float x) { return (r.x + x / l->width * r.width) / tw; };
-      auto v = [&](float y) { return (r.y + y / l->height * r.height) / th; };
-      const Box ink = Clipped(o, MapThroughMesh(*img, u(l->x), v(l->y), u(l->x + l->w), v(l->y + l->h), scene.screen), scene.screen);
-      if (!ink.empty()) out.push_back({o, Trimmed(l->text), ink});
     }
     labelOrder.resize(out.size(), index);
   }

@@ -66,31 +66,6 @@ struct Scene {
   const engine::SceneObject* hud = nullptr;
   // Names of the colliders goods are dropped on; any trigger collider counts as a zone too.
   std::set<std::string> zoneNames;
-  // Picture variant in use ("en", "jp"; "" for the default pictures).
-  std::string pictureVariant;
-};
-
-// The ink rectangle of a picture's label, in the picture's pixels.
-struct PictureLabel {
-  std::string text;
-  float width = 0, height = 0;  // of the whole picture the rectangle was measured on
-  float x = 0, y = 0, w = 0, h = 0;
-};
-
-// Picture path ("Sprites/Goods/d_ykq@en.png") → its label's ink, from the Labels/*.json indexes the
-// art generator writes under each asset root.
-class LabelIndex {
-public:
-  // Reads the indexes found under the roots of the current runtime's asset database.
-  static const LabelIndex& ForCurrentAssets();
-  void AddJson(const std::string& jsonText);
-  void Add(const std::string& picturePath, PictureLabel label) { m_labels[picturePath] = std::move(label); }
-  // The label of the picture a sprite shows in a picture variant, or nullptr.
-  const PictureLabel* Find(const engine::Sprite& sprite, const std::string& variant) const;
-  size_t size() const { return m_labels.size(); }
-
-private:
-  std::map<std::string, PictureLabel> m_labels;
 };
 
 class SceneCheck {
@@ -98,7 +73,6 @@ public:
   // Faults of less than this much are tolerated: an ad may touch an object's edge.
   static constexpr float kMaxHiddenPercent = 5;
 
-  explicit SceneCheck(const LabelIndex& labels) : m_labels(labels) {}
   std::vector<Fault> Check(const Scene& scene) const;
 
   // The on-screen ink of the labels below `scope` that are showing, in drawing order: for tests
@@ -109,9 +83,6 @@ public:
     Box ink;
   };
   std::vector<Label> Labels(const Scene& scene) const;
-
-private:
-  const LabelIndex& m_labels;
 };
 
 // "Canvas/Lv_7/Back/sw_pz": the names from the scene root down.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PictureWords.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
@@ -103,8 +104,12 @@ struct Fixture {
     sprite->name = sprite->path = "Fixture/sign";
     sprite->texture = engine::Texture::Create(200, 100, engine::Color::white());
     sprite->rect = {0, 0, 200, 100};
+    auto words = std::make_shared<engine::PictureWords>();
+    words->ch = words->en = words->jp = "Open";
+    words->box = {0.2f, 0.7f, 0.6f, 0.25f};
+    words->size = 20;
+    sprite->words = words;
     sign->GetComponent<engine::Image>()->sprite = sprite;
-    labels.Add("Sprites/Fixture/sign.png", {"Open", 200, 100, 40, 70, 120, 25});
 
     if (faults & (kBoxOverLabels | kGlassOverLabels)) {
       auto* box = Picture(back, "sw_box", 120, 290, 320, 90)->GetComponent<engine::Image>();
@@ -135,11 +140,10 @@ struct Fixture {
     s.ads = ads;
     s.hud = hudRoot;
     s.zoneNames = {"sw_zone"};
-    return SceneCheck(labels).Check(s);
+    return SceneCheck().Check(s);
   }
 
   shelltest::World world;
-  LabelIndex labels;
   std::vector<const SceneObject*> ads;
   const SceneObject* hudRoot = nullptr;
 };
@@ -153,7 +157,7 @@ std::string Lines(const std::vector<Fault>& faults) {
 TEST(SceneCheckFixture, AClearSceneHasNoFault) {
   Fixture f(0);
   EXPECT_EQ(Lines(f.Check()), "");
-  EXPECT_EQ(SceneCheck(f.labels).Labels([&] {
+  EXPECT_EQ(SceneCheck().Labels([&] {
               Scene s;
               s.scope = f.world.canvas;
               return s;
@@ -194,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TextOffTheScreen", kTextOffScreen, FaultKind::OffScreen, "Canvas/Level/Back/sign", 5},
         FaultCase{"BubbleTwice", kBubbleTwice, FaultKind::ShownTwice, "Canvas/Level/Back/bubble2", 100},
         FaultCase{"ArrowOverATappableObject", kArrowOverObject, FaultKind::HudOverScene, "Canvas/Level/Back/sw_board", 20},
-        FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd, "Canvas/Level/Back/sw_sign", 50}),
+        FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd, "Canvas/Level/Back/sw_sign/words", 50}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // What a player cannot see or reach is left alone, and only that.
@@ -305,7 +309,7 @@ TEST_P(SceneCheckLevel, EverySizeAndLanguage) {
     for (const std::string& lang : Languages()) {
       GameScreens game(size, lang);
       ASSERT_EQ(game.OpenLevel(level), "") << Where(level, size, lang, "opening");
-      const SceneCheck check(LabelIndex::ForCurrentAssets());
+      const SceneCheck check;
       Opening opening(found, size.Name() + lang);
       // The riddle strip shows for its first seconds: the level is looked at once while it
       // shows, then once it has faded.
@@ -392,7 +396,7 @@ TEST_P(SceneCheckPopup, TwoSizesEveryLanguage) {
       ASSERT_EQ(c.open(game), "") << where;
       const SceneObject* scope = game.Find(c.scope);
       ASSERT_NE(scope, nullptr) << where << ": " << c.scope << " is not on show";
-      found.Add(SceneCheck(LabelIndex::ForCurrentAssets()).Check(game.SceneNow(scope)), where, where);
+      found.Add(SceneCheck().Check(game.SceneNow(scope)), where, where);
     }
   AppendToReport(found.lines);
   EXPECT_TRUE(found.lines.empty()) << found.lines.size() << " fault(s):\n" << found.Text();

@@ -2,8 +2,8 @@
 // the glossary (assets/tables/glossary.csv) does.
 //
 // Sources: every fragment of the localisation table (the folder is read, so new fragments are
-// checked the day they appear), the glossary itself, the labels of every art manifest (goods names
-// included: they are the goods pictures' labels) and the per-language lines of the sound manifests.
+// checked the day they appear), the glossary itself, the words drawn over pictures (every art sheet's
+// words.json: goods names included) and the per-language lines of the sound manifests.
 //
 // The glossary has the table's columns. A row "person.X" or "thing.X" gives the one word per
 // language; a row "person.X.not" / "thing.X.not" lists words that crept in for the same person or
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -279,7 +280,7 @@ std::vector<Row> TableRows(const std::string& file, const std::string& csv, std:
   return out;
 }
 
-// The manifests say "ch", "en", "jp" where the table says CN, EN, JP.
+// The art and sound sources say "ch", "en", "jp" where the table says CN, EN, JP.
 std::string Column(const std::string& language) {
   if (language == "ch") return "CN";
   if (language == "en") return "EN";
@@ -288,37 +289,32 @@ std::string Column(const std::string& language) {
   return language;
 }
 
-// A label without languages is one picture for every player, so it must not hold words of any
-// one language, except the pictures of "Langs/", which the game picks by their language prefix
-// ("Langs/jp_hint").
-std::string PlainLabelColumn(const std::string& path) {
+// The pictures of "Langs/" are picked by the game by their language prefix ("Langs/jp_hint"):
+// their words are shown in that language only, whatever the other columns say.
+std::optional<std::string> OwnColumn(const std::string& path) {
   const std::string langs = "Sprites/Langs/";
-  if (path.starts_with(langs)) {
-    const std::string name = path.substr(langs.size());
-    const size_t cut = name.find_first_of("_0123456789");
-    if (cut != std::string::npos) return Column(name.substr(0, cut));
-  }
-  return "EN";  // the strictest: Latin, digits, punctuation and emoji only
+  if (!path.starts_with(langs)) return std::nullopt;
+  const std::string name = path.substr(langs.size());
+  const size_t cut = name.find_first_of("_0123456789");
+  if (cut == std::string::npos) return std::nullopt;
+  return Column(name.substr(0, cut));
 }
 
-// Every object with a "label" (sprites, and styles that give one), anywhere in a manifest.
-void LabelRows(const std::string& file, const json& j, const std::string& where, std::vector<Row>& out) {
-  if (j.is_object()) {
-    if (auto label = j.find("label"); label != j.end()) {
-      const std::string key = j.contains("path") && j["path"].is_string() ? j["path"].get<std::string>() : where;
-      Row row{file, key, {}};
-      if (label->is_object()) {
-        for (const auto& [language, text] : label->items())
-          if (text.is_string()) row.text[Column(language)] = text.get<std::string>();
-      } else if (label->is_string()) {
-        row.text[PlainLabelColumn(key)] = label->get<std::string>();
-      }
-      out.push_back(std::move(row));
+// The words of one art sheet's words.json, a row per picture.
+void WordRows(const std::string& file, const json& j, std::vector<Row>& out) {
+  if (!j.is_object()) return;
+  for (const auto& [path, entry] : j.items()) {
+    if (!entry.is_object() || !entry.contains("text") || !entry["text"].is_object()) continue;
+    Row row{file, path, {}};
+    const std::optional<std::string> own = OwnColumn(path);
+    for (const auto& [language, text] : entry["text"].items()) {
+      if (!text.is_string()) continue;
+      if (!own) row.text[Column(language)] = text.get<std::string>();
+      // A language the game has no column of its own for (the Korean title) shows the same words
+      // whatever the game's language: any of them is the picture's.
+      else if (Column(language) == *own || !row.text.contains(*own)) row.text[*own] = text.get<std::string>();
     }
-    for (const auto& [k, v] : j.items())
-      if (k != "label") LabelRows(file, v, where + "/" + k, out);
-  } else if (j.is_array()) {
-    for (size_t i = 0; i < j.size(); ++i) LabelRows(file, j[i], where + "/" + std::to_string(i), out);
+    out.push_back(std::move(row));
   }
 }
 
@@ -464,19 +460,21 @@ TEST(LocalizedWords, ShippedWordsAreInTheirLanguageAndFollowTheGlossary) {
     for (auto& [column, text] : r.text) std::replace(text.begin(), text.end(), '|', ' ');
   for (const Row& r : glossaryRows) CheckScripts(r, faults);  // its own words are its rule
 
-  const auto manifests = FilesIn(root / "art", ".json");
-  ASSERT_FALSE(manifests.empty());
-  for (const fs::path& f : manifests) {
+  int sheets = 0;
+  for (const fs::path& f : FilesIn(root / "art", ".json")) {
+    if (f.filename() != "words.json") continue;
+    ++sheets;
     const std::string name = fs::relative(f, root).generic_string();
     const json j = json::parse(ReadFile(f), nullptr, false);
     if (j.is_discarded()) {
       faults.push_back({name, "", "", "", "is not JSON"});
       continue;
     }
-    std::vector<Row> labels;
-    LabelRows(name, j, "", labels);
-    add(std::move(labels));
+    std::vector<Row> words;
+    WordRows(name, j, words);
+    add(std::move(words));
   }
+  ASSERT_GT(sheets, 0) << "no words.json under " << (root / "art");
   for (const fs::path& f : FilesIn(root / "audio", ".json")) {
     const std::string name = fs::relative(f, root).generic_string();
     const json j = json::parse(ReadFile(f), nullptr, false);
