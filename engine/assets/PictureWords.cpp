@@ -42,10 +42,11 @@ PictureWordsTable ParsePictureWords(std::string_view json, std::string* problems
     if (problems) *problems += "not a JSON object; ";
     return out;
   }
-  for (auto& item : root.items()) {
-    // Named, not a structured binding: clang (the browser build) cannot capture those in lambdas.
+  for (const auto& item : root.items()) {
+    // Plain references, not a structured binding: the lambda below captures the key, and
+    // clang's C++20 support (which the lint runs on) does not yet allow capturing a binding.
     const std::string& path = item.key();
-    Json& e = item.value();
+    const Json& e = item.value();
     auto bad = [&](const char* what) {
       if (problems) *problems += path + ": " + what + "; ";
     };
