@@ -178,8 +178,7 @@ int Run(const engine::LaunchOptions& o) {
   RunInBrowser(std::move(runtimeOwner), std::move(host));
   return kStillRunning;
 #endif
-  while (host->StepFrame()) {
-  }
+  while (host->StepFrame()) {}
   return engine::StopSignals::Received() ? Stopped() : 0;
 }
 

@@ -47,7 +47,8 @@ public:
     fs::remove_all(m_dataDir);
     fs::create_directories(m_dataDir / "config");
     std::ofstream(m_dataDir / "config" / "Set.json")
-        << R"({"maxLevel":29,"unlockLevel":)" << std::max(1, openLevels) << R"(,"unlock1":true,"unlock2":true})";  // every tile shows, the thirtieth too
+        << R"({"maxLevel":29,"unlockLevel":)" << std::max(1, openLevels)
+        << R"(,"unlock1":true,"unlock2":true})";  // every tile shows, the thirtieth too
     engine::Application::SetPersistentDataPath(m_dataDir.string());
     engine::RecordingAudioBackend::InstallNew();
     engine::CreateStage(m_runtime);
@@ -89,7 +90,8 @@ public:
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     std::vector<Uint32> px(static_cast<size_t>(m_width) * m_height);
     for (int y = 0; y < m_height; ++y)
-      for (int x = 0; x < m_width; ++x) px[static_cast<size_t>(y) * m_width + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
+      for (int x = 0; x < m_width; ++x)
+        px[static_cast<size_t>(y) * m_width + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
     m_opaque = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
     SDL_UpdateTexture(m_opaque, nullptr, px.data(), m_width * 4);
     SDL_SetTextureBlendMode(m_opaque, SDL_BLENDMODE_NONE);

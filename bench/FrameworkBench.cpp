@@ -97,8 +97,7 @@ void BM_Signals2Fire(benchmark::State& state) {
   const auto n = static_cast<size_t>(state.range(0));
   boost::signals2::signal<void(const std::string&, const TQEventArgs&)> signal;
   std::vector<Listener> listeners(n);
-  for (auto& l : listeners)
-    signal.connect([&l](const std::string& t, const TQEventArgs& a) { l.OnEvent(t, a); });
+  for (auto& l : listeners) signal.connect([&l](const std::string& t, const TQEventArgs& a) { l.OnEvent(t, a); });
   const TQEventArgs args{true};
   const std::string tag = kTag;
   signal(tag, args);

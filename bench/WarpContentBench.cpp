@@ -79,9 +79,10 @@ void BM_WarpContentScroll(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   watch.Report();
-  state.counters["frame_time"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["fills_per_frame"] = benchmark::Counter(static_cast<double>(filler.fills) / (static_cast<double>(state.iterations() + 1) * kFrames));
+  state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["fills_per_frame"] =
+      benchmark::Counter(static_cast<double>(filler.fills) / (static_cast<double>(state.iterations() + 1) * kFrames));
   state.counters["items"] = static_cast<double>(content->childCount());
 }
 BENCHMARK(BM_WarpContentScroll)->Unit(benchmark::kMillisecond);

@@ -28,8 +28,8 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& in, std::mt19937& rng) {
       out.resize(pick(out.size() + 1));
       break;
     case 2: {  // an interesting byte or number somewhere
-      static const std::string kBits[] = {"\"", "\\", std::string(1, '\0'), "1e39", "-1", "1e-12", "[", "{", "}", ",",
-                                          "\xff", "99999999999"};
+      static const std::string kBits[] = {"\"", "\\",   std::string(1, '\0'), "1e39", "-1", "1e-12", "[", "{", "}",
+                                          ",",  "\xff", "99999999999"};
       const std::string& b = kBits[rng() % std::size(kBits)];
       out.insert(out.begin() + static_cast<std::ptrdiff_t>(pick(out.size() + 1)), b.begin(), b.end());
       break;

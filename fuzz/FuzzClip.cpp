@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Runtime& rt = rrfuzz::World();
   const auto doc = nlohmann::json::parse(rrfuzz::Text(data, size), nullptr, false, true);
   if (doc.is_discarded()) return 0;
-  engine::AnimationClipPtr clip =
-      engine::AnimationClip::FromJson(doc, "clip", [](const std::string&) {}, engine::AssetDatabase::Current());
+  engine::AnimationClipPtr clip = engine::AnimationClip::FromJson(
+      doc, "clip", [](const std::string&) {}, engine::AssetDatabase::Current());
   if (!clip) return 0;
   engine::SceneObject* obj = rt.CreateRoot("Anim");
   obj->CreateChild("Child");

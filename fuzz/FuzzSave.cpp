@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RoundTripWithUnknown<BarrierData, std::string>(
       text, [](const BarrierData& r, const std::string& u) { return RecordJson::Write(r, u); });
   RoundTripWithUnknown<std::vector<LevelData>, std::vector<std::string>>(
-      text, [](const std::vector<LevelData>& r, const std::vector<std::string>& u) { return RecordJson::Write(r, &u); });
+      text,
+      [](const std::vector<LevelData>& r, const std::vector<std::string>& u) { return RecordJson::Write(r, &u); });
   return 0;
 }

@@ -79,10 +79,12 @@ engine::CommandResult ExpectCaption(engine::ScriptContext& ctx) {
   if (!over || !node->gameObject()->activeInHierarchy()) return engine::CommandResult::Fail("no result popup on show");
   const std::string& want = ctx.arg(0);
   const std::string& shown = over->captionKey();
-  if (shown != want) return engine::CommandResult::Fail("the caption is " + (shown.empty() ? std::string("empty") : "row " + shown));
+  if (shown != want)
+    return engine::CommandResult::Fail("the caption is " + (shown.empty() ? std::string("empty") : "row " + shown));
   GameController* gc = GameController::Instance();
   const std::string own = "over" + std::to_string(gc ? gc->CurLevel() : 0) + "_";
-  if (want.rfind(own, 0) != 0) return engine::CommandResult::Fail("row " + want + " is not one of this level's (" + own + "…)");
+  if (want.rfind(own, 0) != 0)
+    return engine::CommandResult::Fail("row " + want + " is not one of this level's (" + own + "…)");
   return engine::CommandResult::Ok();
 }
 

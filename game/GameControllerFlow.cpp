@@ -108,7 +108,7 @@ void GameController::Start() {
   });
   // Han characters are drawn in the face of the player's language.
   if (auto* fonts = engine::Runtime::Current().Find<engine::FontLibrary>())
-    fonts->SetLanguage(gameLanguage == "jp"   ? engine::FontLanguage::Japanese
+    fonts->SetLanguage(gameLanguage == "jp" ? engine::FontLanguage::Japanese
                        : engine::Application::systemLanguage() == engine::SystemLanguage::Korean
                            ? engine::FontLanguage::Korean
                            : engine::FontLanguage::SimplifiedChinese);
@@ -166,7 +166,8 @@ void GameController::Create(engine::Vector2 mousePos) {
     }
   if (!effect) {
     FrameManager* fm = FrameManager::Instance();
-    engine::SceneObject* go = ResourcesManager::Instance().GetSceneObject("Effect/ClickEffects", "ClickEffects", nullptr);
+    engine::SceneObject* go =
+        ResourcesManager::Instance().GetSceneObject("Effect/ClickEffects", "ClickEffects", nullptr);
     if (!go || !fm) return;
     UIUtils::AttachAndReset(go, fm->gameObject(), nullptr);
     effect = GameTool::GetCom<ClickEffects>(go);

@@ -104,7 +104,8 @@ bool ReadKey(const Json& k, AnimationKey& out, const AnimationTrack& track, KeyI
     problem(where + ": a key is {\"time\": t, \"value\": v} or [t, v]");
     return false;
   }
-  const std::optional<float> t = ClipNumber(*time, -AnimationClip::kMaxLength, AnimationClip::kMaxLength, where + ".time", problem);
+  const std::optional<float> t =
+      ClipNumber(*time, -AnimationClip::kMaxLength, AnimationClip::kMaxLength, where + ".time", problem);
   if (!t) return refused = true, false;
   out.time = *t;
   out.interpolation = trackInterp;
@@ -262,23 +263,26 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
         if (!at) return nullptr;
         ev.time = std::max(0.f, *at);
         ev.functionName = fn->get<std::string>();
-        if (const Json* s = Member(e, {"string", "stringParameter"}); s && s->is_string()) ev.arg.stringParameter = s->get<std::string>();
+        if (const Json* s = Member(e, {"string", "stringParameter"}); s && s->is_string())
+          ev.arg.stringParameter = s->get<std::string>();
         if (const Json* f = Member(e, {"float", "floatParameter"}); f && f->is_number()) {
           const std::optional<float> v = ClipNumber(*f, -kMaxFloat, kMaxFloat, where + ".float", problem);
           if (!v) return nullptr;
           ev.arg.floatParameter = *v;
         }
         if (const Json* n = Member(e, {"int", "intParameter"}); n && n->is_number()) {
-          const std::optional<int64_t> v = JsonWhole(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+          const std::optional<int64_t> v =
+              JsonWhole(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
           if (!v) {
-            problem(where + ".int: expected a whole number that fits an int, got " + n->dump() + "; the clip is not loaded");
+            problem(where + ".int: expected a whole number that fits an int, got " + n->dump() +
+                    "; the clip is not loaded");
             return nullptr;
           }
           ev.arg.intParameter = static_cast<int>(*v);
         }
         for (auto it = e.begin(); it != e.end(); ++it) {
-          static const char* known[] = {"time", "function", "functionName", "string", "stringParameter",
-                                        "float", "floatParameter", "int", "intParameter"};
+          static const char* known[] = {"time",  "function",       "functionName", "string",      "stringParameter",
+                                        "float", "floatParameter", "int",          "intParameter"};
           if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
             problem(where + ": unknown key '" + it.key() + "'");
         }
@@ -301,8 +305,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
   for (auto& ev : clip->events)
     if (ev.time > clip->length) {
       // An event past the end would never be reached; it is moved to the end rather than lost.
-      problem("event '" + ev.functionName + "' at " + std::to_string(ev.time) + " s lies past the clip's end; moved to " +
-              std::to_string(clip->length) + " s");
+      problem("event '" + ev.functionName + "' at " + std::to_string(ev.time) +
+              " s lies past the clip's end; moved to " + std::to_string(clip->length) + " s");
       ev.time = clip->length;
     }
   return clip;
@@ -310,7 +314,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::string defaultName, const std::string& file,
                                                        AssetDatabase& assets) {
-  return FromJson(j, std::move(defaultName), [&](const std::string& p) { Log::Error(file + ": " + p); }, assets);
+  return FromJson(
+      j, std::move(defaultName), [&](const std::string& p) { Log::Error(file + ": " + p); }, assets);
 }
 
 template <>
@@ -318,7 +323,8 @@ void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, Loa
   f = nullptr;
   if (j.is_null()) return;
   if (j.is_object()) {
-    f = AnimationClip::FromJson(j, "clip", [&](const std::string& p) { ctx.Problem(p); }, AssetsFor(ctx));
+    f = AnimationClip::FromJson(
+        j, "clip", [&](const std::string& p) { ctx.Problem(p); }, AssetsFor(ctx));
     return;
   }
   if (!j.is_string()) return ctx.Problem("expected a clip path or an inline clip");
@@ -331,10 +337,9 @@ void FieldTraits<AnimationClipPtr>::Read(AnimationClipPtr& f, const Json& j, Loa
 namespace {
 // The asset database caches clips but sits below this layer: it parses them through this.
 const bool kClipParserInstalled [[maybe_unused]] = [] {
-  AssetDatabase::SetClipParser([](const Json& doc, const std::string& name, const std::string& shown,
-                                  AssetDatabase& assets) -> AnimationClipPtr {
-    return AnimationClip::FromJson(doc, name, shown, assets);
-  });
+  AssetDatabase::SetClipParser(
+      [](const Json& doc, const std::string& name, const std::string& shown,
+         AssetDatabase& assets) -> AnimationClipPtr { return AnimationClip::FromJson(doc, name, shown, assets); });
   return true;
 }();
 }  // namespace

@@ -19,7 +19,7 @@ enum class KeyInterpolation : uint8_t {
 
 struct AnimationKey {
   float time = 0;
-  float value = 0;  // Float and Bool tracks
+  float value = 0;   // Float and Bool tracks
   SpritePtr sprite;  // Sprite tracks
   float inTangent = 0, outTangent = 0;
   KeyInterpolation interpolation = KeyInterpolation::Linear;  // of the segment that leaves this key

@@ -60,7 +60,7 @@ class Animator : public Component {
 public:
   std::vector<AnimationClipPtr> clips;
   std::string defaultClip;  // name of the clip played on enable; "" = the first clip
-  float speed = 1;           // negative speeds count as 0
+  float speed = 1;          // negative speeds count as 0
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   std::vector<AnimatorBoolTransition> transitions;
 

@@ -32,31 +32,62 @@ bool RegisterBuiltIns() {
   // Transform channels. Each writes one axis and leaves the others as the object has them, so
   // a clip animating only x does not pin y.
   RegisterAnimatedProperty("localPosition.x", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 p = o->transform()->localPosition(); p.x = v; o->transform()->setLocalPosition(p); }));
+                             Vector3 p = o->transform()->localPosition();
+                             p.x = v;
+                             o->transform()->setLocalPosition(p);
+                           }));
   RegisterAnimatedProperty("localPosition.y", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 p = o->transform()->localPosition(); p.y = v; o->transform()->setLocalPosition(p); }));
+                             Vector3 p = o->transform()->localPosition();
+                             p.y = v;
+                             o->transform()->setLocalPosition(p);
+                           }));
   RegisterAnimatedProperty("localPosition.z", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 p = o->transform()->localPosition(); p.z = v; o->transform()->setLocalPosition(p); }));
+                             Vector3 p = o->transform()->localPosition();
+                             p.z = v;
+                             o->transform()->setLocalPosition(p);
+                           }));
   RegisterAnimatedProperty("anchoredPosition.x", ObjectFloat([](SceneObject* o, Component*, float v) {
-    if (RectTransform* rt = o->rectTransform()) rt->anchoredPosition.x = v; }));
+                             if (RectTransform* rt = o->rectTransform()) rt->anchoredPosition.x = v;
+                           }));
   RegisterAnimatedProperty("anchoredPosition.y", ObjectFloat([](SceneObject* o, Component*, float v) {
-    if (RectTransform* rt = o->rectTransform()) rt->anchoredPosition.y = v; }));
+                             if (RectTransform* rt = o->rectTransform()) rt->anchoredPosition.y = v;
+                           }));
   RegisterAnimatedProperty("sizeDelta.x", ObjectFloat([](SceneObject* o, Component*, float v) {
-    if (RectTransform* rt = o->rectTransform()) rt->sizeDelta.x = v; }));
+                             if (RectTransform* rt = o->rectTransform()) rt->sizeDelta.x = v;
+                           }));
   RegisterAnimatedProperty("sizeDelta.y", ObjectFloat([](SceneObject* o, Component*, float v) {
-    if (RectTransform* rt = o->rectTransform()) rt->sizeDelta.y = v; }));
+                             if (RectTransform* rt = o->rectTransform()) rt->sizeDelta.y = v;
+                           }));
   RegisterAnimatedProperty("localScale.x", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 s = o->transform()->localScale(); s.x = v; o->transform()->setLocalScale(s); }));
+                             Vector3 s = o->transform()->localScale();
+                             s.x = v;
+                             o->transform()->setLocalScale(s);
+                           }));
   RegisterAnimatedProperty("localScale.y", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 s = o->transform()->localScale(); s.y = v; o->transform()->setLocalScale(s); }));
+                             Vector3 s = o->transform()->localScale();
+                             s.y = v;
+                             o->transform()->setLocalScale(s);
+                           }));
   RegisterAnimatedProperty("localScale.z", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 s = o->transform()->localScale(); s.z = v; o->transform()->setLocalScale(s); }));
+                             Vector3 s = o->transform()->localScale();
+                             s.z = v;
+                             o->transform()->setLocalScale(s);
+                           }));
   RegisterAnimatedProperty("localEulerAngles.x", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 e = o->transform()->localEulerAngles(); e.x = v; o->transform()->setLocalEulerAngles(e); }));
+                             Vector3 e = o->transform()->localEulerAngles();
+                             e.x = v;
+                             o->transform()->setLocalEulerAngles(e);
+                           }));
   RegisterAnimatedProperty("localEulerAngles.y", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 e = o->transform()->localEulerAngles(); e.y = v; o->transform()->setLocalEulerAngles(e); }));
+                             Vector3 e = o->transform()->localEulerAngles();
+                             e.y = v;
+                             o->transform()->setLocalEulerAngles(e);
+                           }));
   RegisterAnimatedProperty("localEulerAngles.z", ObjectFloat([](SceneObject* o, Component*, float v) {
-    Vector3 e = o->transform()->localEulerAngles(); e.z = v; o->transform()->setLocalEulerAngles(e); }));
+                             Vector3 e = o->transform()->localEulerAngles();
+                             e.z = v;
+                             o->transform()->setLocalEulerAngles(e);
+                           }));
 
   AnimatedProperty active;
   active.kind = AnimatedValueKind::Bool;
@@ -70,10 +101,14 @@ bool RegisterBuiltIns() {
     p.setFloat = set;
     return p;
   };
-  RegisterAnimatedProperty("color.r", color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.r = v; }));
-  RegisterAnimatedProperty("color.g", color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.g = v; }));
-  RegisterAnimatedProperty("color.b", color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.b = v; }));
-  RegisterAnimatedProperty("color.a", color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.a = v; }));
+  RegisterAnimatedProperty("color.r",
+                           color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.r = v; }));
+  RegisterAnimatedProperty("color.g",
+                           color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.g = v; }));
+  RegisterAnimatedProperty("color.b",
+                           color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.b = v; }));
+  RegisterAnimatedProperty("color.a",
+                           color([](SceneObject*, Component* c, float v) { static_cast<Graphic*>(c)->color.a = v; }));
   AnimatedProperty sprite;
   sprite.kind = AnimatedValueKind::Sprite;
   sprite.findComponent = &Find<Image>;

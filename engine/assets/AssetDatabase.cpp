@@ -139,7 +139,8 @@ std::optional<std::string> AssetDatabase::NormalizePath(std::string_view path, s
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part == "..") return refuse("'..' would leave the asset root");
     if (!part.empty() && part != ".") {
       if (!out.empty()) out += '/';
@@ -201,7 +202,8 @@ std::optional<fs::path> AssetDatabase::FindFile(const std::vector<fs::path>& roo
         // The file exists; links (of the file or of any folder on the way) must not lead out.
         const fs::path real = fs::canonical(file, ec);
         if (ec || r >= canonicalRoots.size() || canonicalRoots[r].empty() || !IsWithin(real, canonicalRoots[r])) {
-          if (refused) *refused = "assets: refused '" + file.string() + "': it lies outside the asset root " + roots[r].string();
+          if (refused)
+            *refused = "assets: refused '" + file.string() + "': it lies outside the asset root " + roots[r].string();
           return std::nullopt;
         }
         return file;
@@ -214,7 +216,8 @@ std::optional<fs::path> AssetDatabase::FindFile(const std::vector<fs::path>& roo
 std::string AssetDatabase::VariantPath(std::string_view path, const std::string& variant) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
-  const size_t at = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot : path.size();
+  const size_t at =
+      dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot : path.size();
   std::string out;
   out.reserve(path.size() + variant.size() + 1);
   out.append(path.substr(0, at)).append(1, '@').append(variant).append(path.substr(at));
@@ -270,7 +273,7 @@ std::string AssetDatabase::AssetName(const fs::path& file) const {
   // picture or clip to everything that asks for it by name.
   std::string name = file.stem().string();
   if (const std::string tag = "@" + m_languageVariant; !m_languageVariant.empty() && name.size() > tag.size() &&
-                                                        name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
+                                                       name.compare(name.size() - tag.size(), tag.size(), tag) == 0)
     name.resize(name.size() - tag.size());
   return name;
 }
@@ -501,7 +504,8 @@ AudioClipPtr AssetDatabase::LoadAudioClip(std::string_view path) {
   std::string shown;
   auto file = LocateVariant(path, AssetKind::Audio, &shown);
   if (!file) return nullptr;
-  AudioClipPtr clip = AudioLoaderSlot() ? AudioLoaderSlot()(*file, *NormalizePath(path)) : AudioClip::Load(file->string());
+  AudioClipPtr clip =
+      AudioLoaderSlot() ? AudioLoaderSlot()(*file, *NormalizePath(path)) : AudioClip::Load(file->string());
   // Callers tell clips apart by name (the music channel keeps a clip that is already on), so a
   // variant goes by the plain clip's.
   if (std::string name = AssetName(*file); clip && name != file->stem().string()) clip->setName(std::move(name));

@@ -236,7 +236,8 @@ std::string AssetPrefetch::LocatedKey(std::string_view path, uint8_t kind) {
   return key;
 }
 
-void AssetPrefetch::PublishLocated(uint64_t generation, std::vector<std::pair<std::string, std::optional<fs::path>>> found) {
+void AssetPrefetch::PublishLocated(uint64_t generation,
+                                   std::vector<std::pair<std::string, std::optional<fs::path>>> found) {
   std::lock_guard lock(m_mutex);
   if (generation != m_generation) return;
   for (auto& [key, file] : found) m_located.insert_or_assign(std::move(key), std::move(file));

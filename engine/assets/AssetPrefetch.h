@@ -31,7 +31,7 @@ public:
   struct Snapshot {
     std::vector<std::filesystem::path> roots;
     std::vector<std::filesystem::path> canonicalRoots;  // "" where the root does not exist
-    int pictureDensity = 1;  // pictures are read at this density (AssetDatabase::DensityFile)
+    int pictureDensity = 1;                       // pictures are read at this density (AssetDatabase::DensityFile)
     std::unordered_set<std::string> cachedFiles;  // templates and pictures the database holds
   };
 
@@ -79,7 +79,8 @@ private:
   // Adds `file` to the plan of `generation` unless it is planned or cached; false when the job
   // has been replaced meanwhile or the file needs no work.
   bool Plan(uint64_t generation, const std::string& file, const Snapshot& snapshot);
-  void Publish(uint64_t generation, const std::string& file, std::unique_ptr<Json> doc, std::shared_ptr<Texture> texture);
+  void Publish(uint64_t generation, const std::string& file, std::unique_ptr<Json> doc,
+               std::shared_ptr<Texture> texture);
   Item* Wait(std::unique_lock<std::mutex>& lock, const std::string& file);
   // The result for `file`, moved out (waited for as TakeDocument says); empty when there is none.
   Item Take(const std::string& file);
@@ -96,7 +97,8 @@ private:
   // FindFile's answers, by kind and asked path; of the current generation only.
   std::unordered_map<std::string, std::optional<std::filesystem::path>> m_located;
   static std::string LocatedKey(std::string_view path, uint8_t kind);
-  void PublishLocated(uint64_t generation, std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> found);
+  void PublishLocated(uint64_t generation,
+                      std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> found);
 };
 
 }  // namespace engine

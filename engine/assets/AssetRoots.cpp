@@ -85,8 +85,7 @@ AssetRootSearch FindAssetRoots(const char* envValue, const fs::path& exeDir) {
   }
 
   found.problem = "assets: no asset folder found (looked for " + installed.string() + " and for " +
-                  kBuildTreeRootsFile + " beside the executable in " + exeDir.string() + "); set " +
-                  kAssetDirVariable;
+                  kBuildTreeRootsFile + " beside the executable in " + exeDir.string() + "); set " + kAssetDirVariable;
   return found;
 }
 

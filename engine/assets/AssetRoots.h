@@ -20,7 +20,7 @@ namespace engine {
 // tree or installed layout finds nothing and says so.
 struct AssetRootSearch {
   std::vector<std::filesystem::path> roots;  // empty when nothing was found
-  std::string from;     // which rule answered: "RR_ASSET_DIR", "installed", "build tree", ""
+  std::string from;                          // which rule answered: "RR_ASSET_DIR", "installed", "build tree", ""
   std::string problem;  // one line for the log when something is wrong (a missing folder, nothing found)
 };
 

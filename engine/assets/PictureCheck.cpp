@@ -97,8 +97,8 @@ SDL_Surface* DecodePicture(const uint8_t* data, size_t size, std::string* why) {
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, /*freesrc=*/1, header->format == PictureFormat::Png ? "PNG" : "JPG")
-                            : nullptr;
+  SDL_Surface* surface =
+      rw ? IMG_LoadTyped_RW(rw, /*freesrc=*/1, header->format == PictureFormat::Png ? "PNG" : "JPG") : nullptr;
   if (!surface) {
     if (why) *why = std::string("can not be decoded as an image: ") + IMG_GetError();
     return nullptr;
@@ -122,8 +122,8 @@ SDL_Surface* DecodePictureFile(const std::filesystem::path& file, std::string* w
   if (end < 0 || static_cast<uint64_t>(end) > kMaxPictureFileBytes) {
     if (why)
       *why = end < 0 ? std::string("can not be read")
-                     : "refused: the file is " + std::to_string(static_cast<uint64_t>(end) >> 20) + " MB; pictures are at most " +
-                           std::to_string(kMaxPictureFileBytes >> 20) + " MB";
+                     : "refused: the file is " + std::to_string(static_cast<uint64_t>(end) >> 20) +
+                           " MB; pictures are at most " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
     return nullptr;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(end));

@@ -27,7 +27,7 @@ struct PictureHeader {
 
 // Beyond these a picture is refused. The largest shipped picture is 3300 x 640 at 2x (32 MB
 // decoded); the art build leaves out the densities that would pass these limits.
-inline constexpr uint32_t kMaxPictureSide = 16384;             // the common texture limit
+inline constexpr uint32_t kMaxPictureSide = 16384;                // the common texture limit
 inline constexpr uint64_t kMaxPictureBytes = uint64_t{64} << 20;  // decoded, at 4 bytes a pixel
 inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{64} << 20;
 

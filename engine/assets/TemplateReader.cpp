@@ -67,7 +67,8 @@ std::unique_ptr<SceneObject> TemplateReader::BuildObject(const Json& j, const st
   if (depth > kMaxDepth) {
     // Building recurses once per level, and so do cloning and destroying the tree; a bound keeps a
     // hostile file from overflowing the stack. Reported once: every deeper branch stops here too.
-    if (!m_depthReported) Problem("objects nest deeper than " + std::to_string(kMaxDepth) + " levels; the deeper ones are left out");
+    if (!m_depthReported)
+      Problem("objects nest deeper than " + std::to_string(kMaxDepth) + " levels; the deeper ones are left out");
     m_depthReported = true;
     return nullptr;
   }

@@ -33,7 +33,9 @@ SDL_Surface* ToRgba32(SDL_Surface* s) {
 }
 // An SDL_RWops that appends everything written to a byte vector (SDL_image saves through it).
 struct VectorSink {
-  static std::vector<uint8_t>& Bytes(SDL_RWops* rw) { return *static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1); }
+  static std::vector<uint8_t>& Bytes(SDL_RWops* rw) {
+    return *static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+  }
   static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t num) {
     auto& v = Bytes(rw);
     const auto* p = static_cast<const uint8_t*>(data);
@@ -217,7 +219,8 @@ Rect FindOpaqueRect(const SDL_Surface* s) {
     bool all = true;
     for (int y = y0; y < y1 && all; ++y)
       for (int x = x0; x < x1 && all; ++x) all = Solid(s, x, y);
-    if (all) return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    if (all)
+      return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     const int dx = std::max(1, (x1 - x0) / 32), dy = std::max(1, (y1 - y0) / 32);
     x0 += dx;
     x1 -= dx;

@@ -45,7 +45,8 @@ float WavLength(FILE* f) {
     } else if (std::memcmp(ch, "data", 4) == 0) {
       return byteRate ? static_cast<float>(static_cast<double>(size) / byteRate) : 0.f;
     }
-    if (std::fseek(f, static_cast<long>(size) + static_cast<long>(size & 1), SEEK_CUR) != 0) return 0;  // chunks are word-aligned
+    if (std::fseek(f, static_cast<long>(size) + static_cast<long>(size & 1), SEEK_CUR) != 0)
+      return 0;  // chunks are word-aligned
   }
   return 0;
 }

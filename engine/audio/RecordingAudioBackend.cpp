@@ -75,9 +75,7 @@ RecordingAudioBackend::Voice* RecordingAudioBackend::Get(VoiceId id) {
   return it == m_voices.end() ? nullptr : &it->second;
 }
 
-bool RecordingAudioBackend::Audible(const Sound& s, double now) const {
-  return s.loop || now - s.start < s.length;
-}
+bool RecordingAudioBackend::Audible(const Sound& s, double now) const { return s.loop || now - s.start < s.length; }
 
 void RecordingAudioBackend::Unpause(Voice& v) {
   if (!v.paused) return;
@@ -172,10 +170,13 @@ size_t RecordingAudioBackend::Count(AudioEvent::Kind kind, const std::string& cl
   }));
 }
 
-RecordingAudioBackend* RecordingAudioBackend::Active() { return dynamic_cast<RecordingAudioBackend*>(AudioBackend::Find()); }
+RecordingAudioBackend* RecordingAudioBackend::Active() {
+  return dynamic_cast<RecordingAudioBackend*>(AudioBackend::Find());
+}
 
 RecordingAudioBackend& RecordingAudioBackend::InstallNew(ClockFn clock) {
-  return static_cast<RecordingAudioBackend&>(AudioBackend::Install(std::make_unique<RecordingAudioBackend>(std::move(clock))));
+  return static_cast<RecordingAudioBackend&>(
+      AudioBackend::Install(std::make_unique<RecordingAudioBackend>(std::move(clock))));
 }
 
 }  // namespace engine

@@ -13,9 +13,9 @@ struct AudioEvent {
   enum class Kind { Play, PlayOneShot, Stop, Pause, Resume, Volume };
   Kind kind;
   AudioBackend::VoiceId voice;
-  std::string clip;    // Play, PlayOneShot
-  bool loop = false;   // Play
-  float volume = 0;    // Play, PlayOneShot, Volume: the final volume (0 when muted)
+  std::string clip;   // Play, PlayOneShot
+  bool loop = false;  // Play
+  float volume = 0;   // Play, PlayOneShot, Volume: the final volume (0 when muted)
 
   // "play bg loop 0.6", "oneshot goods_get 1", "stop", "pause", "resume", "volume 0"
   std::string ToString() const;

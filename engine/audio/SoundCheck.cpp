@@ -30,8 +30,8 @@ bool CheckSound(const uint8_t* d, size_t n, std::string* why) {
     const uint32_t length = LittleEndian32(d + pos + 4);
     if (n - pos - 8 < length) {
       const std::string id(reinterpret_cast<const char*>(d + pos), 4);
-      return Refuse(why, "refused: its '" + id + "' chunk declares " + std::to_string(length) + " bytes, the file holds " +
-                             std::to_string(n - pos - 8));
+      return Refuse(why, "refused: its '" + id + "' chunk declares " + std::to_string(length) +
+                             " bytes, the file holds " + std::to_string(n - pos - 8));
     }
     if (std::memcmp(d + pos, "data", 4) == 0) return true;
     pos += 8 + size_t{length} + (length & 1);

@@ -82,7 +82,8 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
     if (size_t hash = shown.find(" #"); hash != std::string_view::npos) {
       // Only if that '#' is outside quotes: re-split the prefix and compare word counts.
       std::vector<std::string> prefixWords;
-      if (SplitLine(shown.substr(0, hash), prefixWords).empty() && prefixWords == cmd.words) shown = shown.substr(0, hash);
+      if (SplitLine(shown.substr(0, hash), prefixWords).empty() && prefixWords == cmd.words)
+        shown = shown.substr(0, hash);
     }
     cmd.text = Trim(shown);
     r.script.commands.push_back(std::move(cmd));

@@ -66,7 +66,8 @@ std::string FramesProblem(const std::string& word) {
 std::string SecondsProblem(const std::string& word, const char* what) {
   auto s = ParseNumber(word);
   if (!s || *s < 0 || *s > kMaxSeconds)
-    return std::string("expected ") + what + " from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got '" + word + "'";
+    return std::string("expected ") + what + " from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got '" +
+           word + "'";
   return {};
 }
 
@@ -115,8 +116,8 @@ bool TouchPoint(ScriptContext& c, const std::string& path, Vector2& out, std::st
   const float w = static_cast<float>(c.runner.host().screenWidth());
   const float h = static_cast<float>(c.runner.host().screenHeight());
   if (!(out.x >= 0 && out.y >= 0 && out.x < w && out.y < h)) {
-    why = "'" + o->Path() + "' has its centre at " + PointText(out) + ", off the " + std::to_string(static_cast<int>(w)) +
-          "x" + std::to_string(static_cast<int>(h)) + " screen";
+    why = "'" + o->Path() + "' has its centre at " + PointText(out) + ", off the " +
+          std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)) + " screen";
     return false;
   }
   return true;
@@ -134,12 +135,19 @@ std::string Lower(const std::string& s) {
 }
 
 std::string ParseKey(const std::string& word, KeyInput& out) {
-  static const std::pair<const char*, KeyCode> kKeys[] = {
-      {"escape", KeyCode::Escape}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
-      {"space", KeyCode::Space},   {"backspace", KeyCode::Backspace}, {"f11", KeyCode::F11},
-      {"tab", KeyCode::Tab},       {"left", KeyCode::Left},     {"right", KeyCode::Right},
-      {"up", KeyCode::Up},         {"down", KeyCode::Down},     {"pageup", KeyCode::PageUp},
-      {"pagedown", KeyCode::PageDown}};
+  static const std::pair<const char*, KeyCode> kKeys[] = {{"escape", KeyCode::Escape},
+                                                          {"return", KeyCode::Return},
+                                                          {"enter", KeyCode::Return},
+                                                          {"space", KeyCode::Space},
+                                                          {"backspace", KeyCode::Backspace},
+                                                          {"f11", KeyCode::F11},
+                                                          {"tab", KeyCode::Tab},
+                                                          {"left", KeyCode::Left},
+                                                          {"right", KeyCode::Right},
+                                                          {"up", KeyCode::Up},
+                                                          {"down", KeyCode::Down},
+                                                          {"pageup", KeyCode::PageUp},
+                                                          {"pagedown", KeyCode::PageDown}};
   std::string name = Lower(word);
   out = KeyInput{KeyCode::None, true};
   if (name.rfind("shift+", 0) == 0) {
@@ -183,15 +191,14 @@ CommandResult PressKey(ScriptContext& c, KeyInput k) {
 }
 
 int PadButton(const std::string& name) {
-  static const std::pair<const char*, int> kButtons[] = {
-      {"a", SDL_CONTROLLER_BUTTON_A},
-      {"b", SDL_CONTROLLER_BUTTON_B},
-      {"dpad-left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-      {"dpad-right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-      {"dpad-up", SDL_CONTROLLER_BUTTON_DPAD_UP},
-      {"dpad-down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-      {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
-      {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}};
+  static const std::pair<const char*, int> kButtons[] = {{"a", SDL_CONTROLLER_BUTTON_A},
+                                                         {"b", SDL_CONTROLLER_BUTTON_B},
+                                                         {"dpad-left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                                                         {"dpad-right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+                                                         {"dpad-up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+                                                         {"dpad-down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+                                                         {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+                                                         {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}};
   for (auto& [n, b] : kButtons)
     if (name == n) return b;
   return -1;
@@ -352,7 +359,8 @@ Registry::Registry() {
   // what a tap on PATH would reach; fails after a whole round without getting there.
   add("focus", 1, 2, "focus PATH [pad]", [](ScriptContext& c) {
     const bool pad = c.args.size() == 2;
-    if (pad && Lower(c.arg(1)) != "pad") return CommandResult::Fail("expected 'pad' after the path, got '" + c.arg(1) + "'");
+    if (pad && Lower(c.arg(1)) != "pad")
+      return CommandResult::Fail("expected 'pad' after the path, got '" + c.arg(1) + "'");
     FocusNavigator& nav = FocusNavigator::Get();
     std::string why;
     SceneObject* target = c.runner.FindActive(c.arg(0), why);
@@ -446,12 +454,15 @@ Registry::Registry() {
     }
     const int w = rgba->w, h = rgba->h;
     SDL_FreeSurface(rgba);
-    if (flat) return CommandResult::Fail("'" + path + "' (" + std::to_string(w) + "x" + std::to_string(h) + ") is blank: one colour");
+    if (flat)
+      return CommandResult::Fail("'" + path + "' (" + std::to_string(w) + "x" + std::to_string(h) +
+                                 ") is blank: one colour");
     return CommandResult::Ok();
   });
 
   add("await", 2, -1, "await EXPECTATION... SECONDS", [](ScriptContext& c) {
-    if (std::string p = SecondsProblem(c.args.back(), "a timeout in seconds last"); !p.empty()) return CommandResult::Fail(p);
+    if (std::string p = SecondsProblem(c.args.back(), "a timeout in seconds last"); !p.empty())
+      return CommandResult::Fail(p);
     auto timeout = ParseNumber(c.args.back());
     std::vector<std::string> words{"expect"};
     words.insert(words.end(), c.args.begin(), c.args.end() - 1);
@@ -508,8 +519,8 @@ Registry::Registry() {
       if (!c.runner.Frames(1, why)) return CommandResult::Fail(why);
       if (host.screenWidth() == w && host.screenHeight() == h) return CommandResult::Ok();
     }
-    return CommandResult::Fail("asked for " + c.arg(0) + ", the screen stays " + std::to_string(host.screenWidth()) + "x" +
-                               std::to_string(host.screenHeight()));
+    return CommandResult::Fail("asked for " + c.arg(0) + ", the screen stays " + std::to_string(host.screenWidth()) +
+                               "x" + std::to_string(host.screenHeight()));
   });
   commands["screen"].checkArgs = [](const std::vector<std::string>& a) {
     int w = 0, h = 0;
@@ -599,7 +610,8 @@ CommandResult ScriptRunner::RunCommand(const ScriptCommand& cmd) {
   size_t nameWords = 0;
   const CommandEntry* e = Lookup(cmd.words, nameWords);
   if (!e) return CommandResult::Fail("unknown command '" + cmd.words[0] + "'");
-  ScriptContext ctx{*this, cmd, std::vector<std::string>(cmd.words.begin() + static_cast<long>(nameWords), cmd.words.end())};
+  ScriptContext ctx{*this, cmd,
+                    std::vector<std::string>(cmd.words.begin() + static_cast<long>(nameWords), cmd.words.end())};
   if (std::string p = ArityProblem(*e, ctx.args.size()); !p.empty()) return CommandResult::Fail(p);
   // Copy the handler: a handler may register commands and so rebuild the table under itself.
   Handler h = e->handler;
@@ -712,7 +724,8 @@ SceneObject* ScriptRunner::FindActive(const std::string& path, std::string& why)
 }
 
 Rect ScriptRunner::ScreenRect(const SceneObject* obj) const {
-  return SceneFacts::ScreenRect(obj, {static_cast<float>(m_host.screenWidth()), static_cast<float>(m_host.screenHeight())});
+  return SceneFacts::ScreenRect(obj,
+                                {static_cast<float>(m_host.screenWidth()), static_cast<float>(m_host.screenHeight())});
 }
 
 std::optional<std::string> ScriptRunner::TextOf(const SceneObject* obj) { return SceneFacts::TextOf(obj); }

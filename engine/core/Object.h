@@ -58,7 +58,10 @@ public:
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  void reset() { m_slot = 0; m_generation = 0; }
+  void reset() {
+    m_slot = 0;
+    m_generation = 0;
+  }
 
   // Identity of what was referenced, even after it has gone.
   uint32_t id() const { return m_generation; }

@@ -25,14 +25,18 @@ void ReadNumber(N& f, const Json& j, LoadContext& ctx) {
     std::optional<N> v;
     if constexpr (std::is_same_v<N, float>) v = JsonFloat(j);
     else v = JsonDouble(j);
-    if (!v) return ctx.Problem("expected a finite number that fits a " + std::string(std::is_same_v<N, float> ? "float" : "double") +
-                               ", got " + j.dump());
+    if (!v)
+      return ctx.Problem("expected a finite number that fits a " +
+                         std::string(std::is_same_v<N, float> ? "float" : "double") + ", got " + j.dump());
     f = *v;
   } else {
     const auto lo = static_cast<int64_t>(std::numeric_limits<N>::min());
-    const auto hi = static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<N>::max(), std::numeric_limits<int64_t>::max()));
+    const auto hi =
+        static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<N>::max(), std::numeric_limits<int64_t>::max()));
     const std::optional<int64_t> v = JsonWhole(j, lo, hi);
-    if (!v) return ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + j.dump());
+    if (!v)
+      return ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                         j.dump());
     f = static_cast<N>(*v);
   }
 }
@@ -165,7 +169,8 @@ bool ReadIntIn(int64_t& v, const Json& j, LoadContext& ctx, int64_t lo, int64_t 
   }
   const std::optional<int64_t> n = j.is_number() ? JsonWhole(j, lo, hi) : std::nullopt;
   if (!n) {
-    ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + j.dump());
+    ctx.Problem("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                j.dump());
     return false;
   }
   v = *n;

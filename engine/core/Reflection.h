@@ -49,10 +49,10 @@ struct FieldTraits {
   static void Copy(F& dst, const F& src, const RemapContext&) { dst = src; }
 };
 
-#define RR_DECLARE_FIELD_TRAITS(T)                                 \
-  template <>                                                      \
-  struct FieldTraits<T> {                                          \
-    static void Read(T& f, const Json& j, LoadContext& ctx);       \
+#define RR_DECLARE_FIELD_TRAITS(T)                                             \
+  template <>                                                                  \
+  struct FieldTraits<T> {                                                      \
+    static void Read(T& f, const Json& j, LoadContext& ctx);                   \
     static void Copy(T& dst, const T& src, const RemapContext&) { dst = src; } \
   };
 RR_DECLARE_FIELD_TRAITS(bool)
@@ -94,7 +94,7 @@ bool JsonString(const Json& j, std::string& out);
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& f, const Json& j, LoadContext& ctx) {
-    if constexpr (requires(std::string_view text, E& out) { EnumFromName(text, out); }) {
+    if constexpr (requires(std::string_view text, E & out) { EnumFromName(text, out); }) {
       std::string name;
       if (detail::JsonString(j, name)) {
         if (!EnumFromName(std::string_view(name), f)) ctx.Problem("no value named '" + name + "'");
@@ -126,9 +126,7 @@ struct FieldTraits<Ref<T>> {
       f = c;
     }
   }
-  static void Copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& r) {
-    dst = static_cast<T*>(r.Map(src.get()));
-  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& r) { dst = static_cast<T*>(r.Map(src.get())); }
 };
 
 template <class F>
@@ -170,8 +168,8 @@ struct MethodInfo {
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
-  std::vector<FieldInfo> fields;   // own and inherited, base fields first
-  std::vector<MethodInfo> methods; // own and inherited
+  std::vector<FieldInfo> fields;    // own and inherited, base fields first
+  std::vector<MethodInfo> methods;  // own and inherited
   const FieldInfo* FindField(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n) const;
 };
@@ -276,23 +274,23 @@ private:
 
 // Declares a component class to the registry. Put RR_COMPONENT(Name) in the class body and
 // RR_REGISTER(Name) in its .cpp; define `static void Bind(engine::ClassBinder<Name>& b)`.
-#define RR_COMPONENT(Name)                                             \
- public:                                                               \
-  static constexpr const char* kTypeName = #Name;                      \
-  const char* TypeName() const override { return kTypeName; }          \
-  static void Bind(::engine::ClassBinder<Name>& b);                    \
-                                                                       \
- private:
+#define RR_COMPONENT(Name)                                    \
+public:                                                       \
+  static constexpr const char* kTypeName = #Name;             \
+  const char* TypeName() const override { return kTypeName; } \
+  static void Bind(::engine::ClassBinder<Name>& b);           \
+                                                              \
+private:
 
 // RR_COMPONENT for a class whose bind table is its base's and the fields its RR_FIELDS lists, and
 // nothing else: that Bind is written here, so the class writes none.
-#define RR_COMPONENT_OF(Name, Base)                                                              \
- public:                                                                                         \
-  static constexpr const char* kTypeName = #Name;                                                \
-  const char* TypeName() const override { return kTypeName; }                                    \
-  static void Bind(::engine::ClassBinder<Name>& b) { BindFields(b.template base<Base>()); }      \
-                                                                                                 \
- private:
+#define RR_COMPONENT_OF(Name, Base)                                                         \
+public:                                                                                     \
+  static constexpr const char* kTypeName = #Name;                                           \
+  const char* TypeName() const override { return kTypeName; }                               \
+  static void Bind(::engine::ClassBinder<Name>& b) { BindFields(b.template base<Base>()); } \
+                                                                                            \
+private:
 
 // Declares a component's fields and lists them for its bind table in one place: the member name is
 // the name templates use, as the scene files require. Each entry is `(Type, name)`; members start
@@ -306,11 +304,11 @@ private:
 //
 // A class that binds more (methods called by name, say) keeps RR_COMPONENT and calls
 // `BindFields(b)` from its own Bind.
-#define RR_FIELDS(Name, ...)                                                     \
-  RR_FOR_EACH_(RR_FIELD_DECLARE_, __VA_ARGS__)                                   \
+#define RR_FIELDS(Name, ...)                                                       \
+  RR_FOR_EACH_(RR_FIELD_DECLARE_, __VA_ARGS__)                                     \
   static ::engine::ClassBinder<Name>& BindFields(::engine::ClassBinder<Name>& b) { \
-    using RrSelf_ = Name;                                                        \
-    return b RR_FOR_EACH_(RR_FIELD_BIND_, __VA_ARGS__);                          \
+    using RrSelf_ = Name;                                                          \
+    return b RR_FOR_EACH_(RR_FIELD_BIND_, __VA_ARGS__);                            \
   }
 
 #define RR_FIELD_DECLARE_(entry) RR_FIELD_DECLARE2_ entry

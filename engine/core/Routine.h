@@ -36,7 +36,9 @@ public:
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
     template <class A>
-    A&& await_transform(A&& a) { return std::forward<A>(a); }
+    A&& await_transform(A&& a) {
+      return std::forward<A>(a);
+    }
     struct ChildAwaiter;
     ChildAwaiter await_transform(Routine&& child);
   };

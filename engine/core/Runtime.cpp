@@ -70,9 +70,7 @@ void Runtime::UnregisterObject(uint32_t slot) {
 
 // --- scene -----------------------------------------------------------------------------------
 
-SceneObject* Runtime::CreateRoot(const std::string& name) {
-  return AdoptRoot(std::make_unique<SceneObject>(name));
-}
+SceneObject* Runtime::CreateRoot(const std::string& name) { return AdoptRoot(std::make_unique<SceneObject>(name)); }
 
 SceneObject* Runtime::AdoptRoot(std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();

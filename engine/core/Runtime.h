@@ -57,7 +57,8 @@ public:
   T& Put(std::unique_ptr<T> p) {
     Drop<T>();
     T* raw = p.get();
-    m_services.push_back({std::type_index(typeid(T)), ErasedPtr(p.release(), [](void* q) { delete static_cast<T*>(q); })});
+    m_services.push_back(
+        {std::type_index(typeid(T)), ErasedPtr(p.release(), [](void* q) { delete static_cast<T*>(q); })});
     return *raw;
   }
   template <class T>

@@ -25,7 +25,9 @@ public:
   int layer = 0;
 
   Transform* transform() const { return m_transform.get(); }
-  RectTransform* rectTransform() const { return m_transform->isRect() ? static_cast<RectTransform*>(m_transform.get()) : nullptr; }
+  RectTransform* rectTransform() const {
+    return m_transform->isRect() ? static_cast<RectTransform*>(m_transform.get()) : nullptr;
+  }
 
   bool activeSelf() const { return m_activeSelf; }
   bool activeInHierarchy() const;

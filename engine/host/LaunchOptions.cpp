@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 struct OptionDef {
-  const char* name;     // without the leading dashes
+  const char* name;       // without the leading dashes
   const char* valueName;  // nullptr: a switch
   const char* help;
   // Stores the value; returns an empty string or what is wrong with it.
@@ -31,7 +31,10 @@ std::optional<int> ParseInt(const std::string& s) {
 const std::vector<OptionDef>& Options() {
   static const std::vector<OptionDef> defs = {
       {"headless", nullptr, "run without a window or sound device, on a virtual clock (1/60 s per frame)",
-       [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }},
+       [](LaunchOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+       }},
       {"data-dir", "DIR", "keep saves and settings in DIR instead of the persistent data folder",
        [](LaunchOptions& o, const std::string& v) {
          if (v.empty()) return std::string("needs a folder");
@@ -68,10 +71,17 @@ const std::vector<OptionDef>& Options() {
          o.frameStats = v;
          return std::string();
        }},
-      {"draw-all", nullptr, "draw every frame in full, even one in which nothing on screen changed (to measure a frame)",
-       [](LaunchOptions& o, const std::string&) { o.drawAll = true; return std::string(); }},
+      {"draw-all", nullptr,
+       "draw every frame in full, even one in which nothing on screen changed (to measure a frame)",
+       [](LaunchOptions& o, const std::string&) {
+         o.drawAll = true;
+         return std::string();
+       }},
       {"demo", nullptr, "open the widget demo instead of the game",
-       [](LaunchOptions& o, const std::string&) { o.demo = true; return std::string(); }},
+       [](LaunchOptions& o, const std::string&) {
+         o.demo = true;
+         return std::string();
+       }},
       {"frames", "N", "run N frames, then exit (smoke tests)",
        [](LaunchOptions& o, const std::string& v) {
          auto n = ParseInt(v);
@@ -89,11 +99,20 @@ const std::vector<OptionDef>& Options() {
          return std::string();
        }},
       {"verbose", nullptr, "also print the game's traces of play (counters, angles) with the log",
-       [](LaunchOptions& o, const std::string&) { o.verbose = true; return std::string(); }},
+       [](LaunchOptions& o, const std::string&) {
+         o.verbose = true;
+         return std::string();
+       }},
       {"help", nullptr, "show this list and exit",
-       [](LaunchOptions& o, const std::string&) { o.help = true; return std::string(); }},
+       [](LaunchOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+       }},
       {"version", nullptr, "show the version and exit",
-       [](LaunchOptions& o, const std::string&) { o.version = true; return std::string(); }},
+       [](LaunchOptions& o, const std::string&) {
+         o.version = true;
+         return std::string();
+       }},
   };
   return defs;
 }
@@ -133,8 +152,7 @@ void DeclareGameOption(GameLaunchOption option) {
   auto& defs = GameOptions();
   auto text = std::make_unique<GameLaunchOption>(std::move(option));
   const GameLaunchOption* t = text.get();
-  OptionDef def{t->name.c_str(), t->valueName.c_str(), t->help.c_str(),
-                [t](LaunchOptions& o, const std::string& v) {
+  OptionDef def{t->name.c_str(), t->valueName.c_str(), t->help.c_str(), [t](LaunchOptions& o, const std::string& v) {
                   std::string why = t->check ? t->check(v) : std::string();
                   if (why.empty()) o.game[t->name] = v;
                   return why;

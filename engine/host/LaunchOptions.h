@@ -12,19 +12,19 @@ struct LaunchOptions {
   enum class RendererKind { Auto, Software, Accelerated };
 
   bool headless = false;
-  std::string dataDir;        // empty: the default persistent data folder
-  std::string lang;           // empty: the system language
+  std::string dataDir;  // empty: the default persistent data folder
+  std::string lang;     // empty: the system language
   int screenWidth = 1136;
   int screenHeight = 640;
-  bool screenGiven = false;   // --screen was on the command line
+  bool screenGiven = false;  // --screen was on the command line
   std::string script;
   std::string screenshotDir;  // empty: the working folder
   bool demo = false;
-  int frames = 0;             // 0: run until quit (or the script ends)
+  int frames = 0;  // 0: run until quit (or the script ends)
   RendererKind renderer = RendererKind::Auto;
-  std::string frameStats;     // empty: none; else a CSV file of per-frame figures
-  bool drawAll = false;       // draw every frame in full, even one in which nothing changed
-  bool verbose = false;       // echo the log's verbose lines too
+  std::string frameStats;  // empty: none; else a CSV file of per-frame figures
+  bool drawAll = false;    // draw every frame in full, even one in which nothing changed
+  bool verbose = false;    // echo the log's verbose lines too
   bool help = false;
   bool version = false;
   // The values of the game's own options (GameLaunchOption) that the command line gave, by name.

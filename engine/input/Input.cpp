@@ -59,7 +59,8 @@ void InputState::OnInput() {
   m_mouseDown = m_mouseUp = false;
   m_mouseDelta = m_scroll = {};
   // Touches that ended last frame go; the others stand still until an event moves them.
-  std::erase_if(m_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(m_touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : m_touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

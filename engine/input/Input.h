@@ -8,11 +8,37 @@
 namespace engine {
 
 enum class KeyCode : uint8_t {
-  None, Escape, F11, Return, Space, Backspace,
-  Tab, Left, Right, Up, Down, PageUp, PageDown,
-  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  None,
+  Escape,
+  F11,
+  Return,
+  Space,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
   // Gamepad buttons (SDL's game controller layout), reported as keys of their own.
-  PadA, PadB, PadLeft, PadRight, PadUp, PadDown, PadLeftShoulder, PadRightShoulder,
+  PadA,
+  PadB,
+  PadLeft,
+  PadRight,
+  PadUp,
+  PadDown,
+  PadLeftShoulder,
+  PadRightShoulder,
 };
 
 // One raw pointer happening, in window pixels (origin top-left, y down), as a backend or the
@@ -64,7 +90,7 @@ public:
   bool GetMouseButton(int button) const { return button == 0 && m_mouseHeld; }
   bool GetMouseButtonDown(int button) const { return button == 0 && m_mouseDown; }
   bool GetMouseButtonUp(int button) const { return button == 0 && m_mouseUp; }
-  Vector2 mousePosition() const { return m_mouse; }  // screen pixels, origin bottom-left as the engine reports it
+  Vector2 mousePosition() const { return m_mouse; }    // screen pixels, origin bottom-left as the engine reports it
   Vector2 mouseDelta() const { return m_mouseDelta; }  // screen pixels moved this frame, y up
   Vector2 mouseScrollDelta() const { return m_scroll; }
   // "Mouse X" / "Mouse Y": the mouse movement of this frame × 0.1 (the engine's default mouse

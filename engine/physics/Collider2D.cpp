@@ -11,16 +11,22 @@
 
 namespace engine {
 
-void Collider2D::Bind(ClassBinder<Collider2D>& b) { b.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset); }
+void Collider2D::Bind(ClassBinder<Collider2D>& b) {
+  b.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset);
+}
 RR_REGISTER(Collider2D)
 
 void BoxCollider2D::Bind(ClassBinder<BoxCollider2D>& b) { b.base<Collider2D>().field("size", &BoxCollider2D::size); }
 RR_REGISTER(BoxCollider2D)
 
-void CircleCollider2D::Bind(ClassBinder<CircleCollider2D>& b) { b.base<Collider2D>().field("radius", &CircleCollider2D::radius); }
+void CircleCollider2D::Bind(ClassBinder<CircleCollider2D>& b) {
+  b.base<Collider2D>().field("radius", &CircleCollider2D::radius);
+}
 RR_REGISTER(CircleCollider2D)
 
-void PolygonCollider2D::Bind(ClassBinder<PolygonCollider2D>& b) { b.base<Collider2D>().field("points", &PolygonCollider2D::points); }
+void PolygonCollider2D::Bind(ClassBinder<PolygonCollider2D>& b) {
+  b.base<Collider2D>().field("points", &PolygonCollider2D::points);
+}
 RR_REGISTER(PolygonCollider2D)
 
 void Rigidbody2D::Bind(ClassBinder<Rigidbody2D>& b) {

@@ -22,7 +22,8 @@ bool PointInPolygon(Vector2 p, const Vector2* poly, size_t n) {
 namespace {
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 bool OnSegment(Vector2 a, Vector2 b, Vector2 p) {
-  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
 }
 int Sign(float v) { return (v > 0) - (v < 0); }
 }  // namespace

@@ -64,9 +64,7 @@ bool Physics2D::HasContact(uint64_t key) const {
   return it != m_contacts.end() && it->key == key;
 }
 
-bool Physics2D::IsTouching(const Collider2D* a, const Collider2D* b) const {
-  return a && b && HasContact(KeyOf(a, b));
-}
+bool Physics2D::IsTouching(const Collider2D* a, const Collider2D* b) const { return a && b && HasContact(KeyOf(a, b)); }
 
 bool Physics2D::Overlaps(const Entry& a, const Entry& b) const {
   using namespace geometry2d;
@@ -138,7 +136,8 @@ void Physics2D::Step() {
       if (requireRigidbody && !a.body && !b.body) continue;
       if (!BoxesOverlap(a.box, b.box) || !Overlaps(a, b)) continue;
       const bool aFirst = a.collider->GetInstanceID() < b.collider->GetInstanceID();
-      m_now.push_back({KeyOf(a.collider, b.collider), aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
+      m_now.push_back(
+          {KeyOf(a.collider, b.collider), aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
     }
   std::sort(m_now.begin(), m_now.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
 

@@ -7,7 +7,7 @@
 
 namespace engine::FileUtil {
 
-bool FileExists(const std::string& path);       // a regular file (or a link to one)
+bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 
 // Files of the data folder are small; anything larger is not one of ours.

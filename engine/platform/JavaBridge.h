@@ -27,8 +27,8 @@ using JavaObjectRef = std::shared_ptr<JavaObject>;
 class JavaProxy;
 using JavaProxyRef = std::shared_ptr<JavaProxy>;
 
-using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JavaObjectRef,
-                               JavaProxyRef>;
+using JavaValue =
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JavaObjectRef, JavaProxyRef>;
 using JavaArgs = std::vector<JavaValue>;
 
 // Raised by the bridge when the Java side throws (or a class or method is missing). Game code lets

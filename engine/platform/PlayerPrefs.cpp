@@ -80,10 +80,8 @@ private:
         m_values[key] = v.get<int>();
       else if (v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
         m_values[key] = static_cast<float>(v.get<double>());
-      else if (v.is_string())
-        m_values[key] = v.get<std::string>();
-      else
-        m_values[key] = v;
+      else if (v.is_string()) m_values[key] = v.get<std::string>();
+      else m_values[key] = v;
     }
   }
 
@@ -91,7 +89,8 @@ private:
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, v] : m_values) {
       if (auto* i = std::get_if<int>(&v)) doc[key] = *i;
-      else if (auto* f = std::get_if<float>(&v)) doc[key] = std::isfinite(*f) ? nlohmann::json(FloatForJson(*f)) : nlohmann::json(0.0);
+      else if (auto* f = std::get_if<float>(&v))
+        doc[key] = std::isfinite(*f) ? nlohmann::json(FloatForJson(*f)) : nlohmann::json(0.0);
       else if (auto* s = std::get_if<std::string>(&v)) doc[key] = *s;
       else doc[key] = std::get<nlohmann::json>(v);
     }

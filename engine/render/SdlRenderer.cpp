@@ -297,8 +297,10 @@ PlanKind PlanCopy(const Texture& texture, const AxisQuad& q, CopyPlan& out) {
   // Texture coordinates beyond the texture (a wrapping scroll) stay with the triangle path.
   if (!InUnitRange(q.u0) || !InUnitRange(q.u1) || !InUnitRange(q.v0) || !InUnitRange(q.v1)) return PlanKind::Triangles;
   const int texW = texture.width(), texH = texture.height();
-  const float su0 = std::min(q.u0, q.u1) * static_cast<float>(texW), su1 = std::max(q.u0, q.u1) * static_cast<float>(texW);
-  const float sv0 = std::min(q.v0, q.v1) * static_cast<float>(texH), sv1 = std::max(q.v0, q.v1) * static_cast<float>(texH);
+  const float su0 = std::min(q.u0, q.u1) * static_cast<float>(texW),
+              su1 = std::max(q.u0, q.u1) * static_cast<float>(texW);
+  const float sv0 = std::min(q.v0, q.v1) * static_cast<float>(texH),
+              sv1 = std::max(q.v0, q.v1) * static_cast<float>(texH);
   out.src = {static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
              static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
   if (out.src.w <= 0 || out.src.h <= 0) return PlanKind::Nothing;  // nothing of the texture to show
@@ -327,7 +329,9 @@ void Tint(SDL_Surface* s, SDL_Color tint) {
 
 // Mirrors a 32-bit surface in place.
 void Mirror(SDL_Surface* s, int flip) {
-  auto row = [s](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch); };
+  auto row = [s](int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+  };
   if (flip & SDL_FLIP_HORIZONTAL)
     for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
   if (flip & SDL_FLIP_VERTICAL)
@@ -374,8 +378,9 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   auto place = [&](int w, int h, SDL_Rect& out, int& skipX, int& skipY) {
     const SDL_Rect r{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), w, h};
     PixelBox box{0, 0, direct->w, direct->h};
-    if (m_clipPixels) box = {std::max(box.x0, m_clipPixels->x0), std::max(box.y0, m_clipPixels->y0),
-                             std::min(box.x1, m_clipPixels->x1), std::min(box.y1, m_clipPixels->y1)};
+    if (m_clipPixels)
+      box = {std::max(box.x0, m_clipPixels->x0), std::max(box.y0, m_clipPixels->y0), std::min(box.x1, m_clipPixels->x1),
+             std::min(box.y1, m_clipPixels->y1)};
     const int x0 = std::max(r.x, box.x0), y0 = std::max(r.y, box.y0);
     const int x1 = std::min(r.x + r.w, box.x1), y1 = std::min(r.y + r.h, box.y1);
     out = {x0, y0, x1 - x0, y1 - y0};
@@ -425,8 +430,9 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   auto covers = [&] { return mod.a == 255 && mod.r == 255 && mod.g == 255 && mod.b == 255 && texture->opaque(); };
   auto count = [&](bool cover) {
     ++m_counters.quads;
-    const auto covered = static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
-                                               std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
+    const auto covered =
+        static_cast<uint64_t>(std::max(0.f, std::min(q.dst.x + q.dst.w, cx1) - std::max(q.dst.x, cx0)) *
+                              std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
     m_counters.pixels += covered;
     if (!cover) m_counters.blendedPixels += covered;
   };
@@ -611,7 +617,9 @@ bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
   const SDL_Surface* from = texture.surface();
   if (!target || !from) return false;
   // One colour per triangle, as SDL's uniform case; shaded triangles stay with SDL.
-  auto same = [](const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  auto same = [](const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
   for (size_t t = 0; t + 2 < m_pendingIndices.size(); t += 3) {
     const SDL_Color& c = m_vertices[static_cast<size_t>(m_pendingIndices[t])].color;
     if (!same(c, m_vertices[static_cast<size_t>(m_pendingIndices[t + 1])].color) ||
@@ -685,8 +693,9 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (bytes > largestScaled()) return nullptr;  // a giant: not worth keeping
   // Least recently used first out, until the new one fits.
   while (!m_scaled.empty() && m_scaledBytes + bytes > scaledBudget()) {
-    auto oldest = std::min_element(m_scaled.begin(), m_scaled.end(),
-                                   [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
+    auto oldest =
+        std::min_element(m_scaled.begin(), m_scaled.end(),
+                         [](const ScaledTexture& a, const ScaledTexture& b) { return a.lastUsed < b.lastUsed; });
     Free(*oldest);
     m_scaled.erase(oldest);
   }
@@ -698,7 +707,8 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
     // worker; the entry is there at once, so that drawing it waits instead of stretching again.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
     auto* buffer = source ? static_cast<uint8_t*>(SDL_malloc(bytes)) : nullptr;
-    SDL_Surface* out = buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Surface* out =
+        buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
     SDL_Rect from = src;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
     const bool copied = out && SDL_BlitSurface(s, &from, source, nullptr) == 0;
@@ -735,7 +745,8 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   // Every pixel of the copy is written below: it needs no clearing (the frame that first shows a
   // big stretched picture spent a third of its stretch on that).
   auto* buffer = static_cast<uint8_t*>(SDL_malloc(bytes));
-  SDL_Surface* out = buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  SDL_Surface* out =
+      buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
   bool made = false;
   if (out && (part || !scale || whole)) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
@@ -743,7 +754,8 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
     const bool tinted = tintKey != 0xFFFFFFu;
     if (!scale) made = MakeScaled(s, &from, out, false, tint, tinted, flip);
     else if (whole) made = MakeScaled(s, nullptr, out, true, tint, tinted, flip);
-    else made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && MakeScaled(part, nullptr, out, true, tint, tinted, flip);
+    else
+      made = SDL_BlitSurface(s, &from, part, nullptr) == 0 && MakeScaled(part, nullptr, out, true, tint, tinted, flip);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   }
   if (part) SDL_FreeSurface(part);
@@ -762,7 +774,8 @@ SDL_Texture* SdlRenderer::UploadPrescaled(ScaledTexture& e) {
   if (e.texture) return e.texture;
   if (!Ready(e)) return nullptr;
   // ARGB8888 for SDL's fast blending paths, as Upload does.
-  e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.pixels->w, e.pixels->h);
+  e.texture =
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.pixels->w, e.pixels->h);
   if (!e.texture) return nullptr;
   std::vector<uint8_t> argb(static_cast<size_t>(e.pixels->w) * static_cast<size_t>(e.pixels->h) * 4);
   SDL_ConvertPixels(e.pixels->w, e.pixels->h, SDL_PIXELFORMAT_RGBA32, e.pixels->pixels, e.pixels->pitch,

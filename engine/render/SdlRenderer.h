@@ -165,7 +165,7 @@ private:
   struct PixelBox {
     int x0, y0, x1, y1;  // x1, y1 exclusive
   };
-  std::optional<PixelBox> m_clipPixels;  // the clip as the whole target pixels SDL would keep
+  std::optional<PixelBox> m_clipPixels;    // the clip as the whole target pixels SDL would keep
   SDL_Surface* m_windowSurface = nullptr;  // fetched once per frame; the window may resize between
   std::unordered_map<uint64_t, CachedTexture> m_textures;
   std::vector<SDL_Vertex> m_vertices;  // reused between draws: no allocation in steady state

@@ -341,7 +341,8 @@ inline int64_t BlendTexelRun(const uint8_t* src, uint8_t* p, int64_t count, Texe
 }  // namespace
 
 void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const TrianglePoint uvIn[3],
-                   const TrianglePoint dstIn[3], uint8_t* target, int targetPitch, const int clip[4], const uint8_t rgba[4]) {
+                   const TrianglePoint dstIn[3], uint8_t* target, int targetPitch, const int clip[4],
+                   const uint8_t rgba[4]) {
   TrianglePoint d[3], s[3];
   for (int i = 0; i < 3; ++i) {
     d[i] = {dstIn[i].x * (1 << kFixedBits), dstIn[i].y * (1 << kFixedBits)};
@@ -431,9 +432,14 @@ void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const T
     auto inside = [&](int64_t n, int64_t size) { return n >= 0 && n < size * area; };
     if (fastSteps && inside(nu, srcW) && inside(nu + run * uStep, srcW) && inside(nv, srcH) &&
         inside(nv + run * vStep, srcH)) {
-      TexelWalk walk{static_cast<int32_t>(nu % area), static_cast<int32_t>(nv % area), static_cast<int32_t>(area),
-                     usr, vsr, static_cast<ptrdiff_t>(nv / area) * srcPitch + static_cast<ptrdiff_t>(nu / area) * 4,
-                     static_cast<ptrdiff_t>(vsq) * srcPitch + usq * 4, srcPitch};
+      TexelWalk walk{static_cast<int32_t>(nu % area),
+                     static_cast<int32_t>(nv % area),
+                     static_cast<int32_t>(area),
+                     usr,
+                     vsr,
+                     static_cast<ptrdiff_t>(nv / area) * srcPitch + static_cast<ptrdiff_t>(nu / area) * 4,
+                     static_cast<ptrdiff_t>(vsq) * srcPitch + usq * 4,
+                     srcPitch};
       int64_t t = 0;
 #if defined(__SSE2__)
       if (plain && narrowOffsets) t = BlendTexelRun(src, p, run + 1, walk);

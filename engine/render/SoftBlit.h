@@ -34,6 +34,7 @@ struct TrianglePoint {
   int x, y;
 };
 void BlendTriangle(const uint8_t* src, int srcPitch, int srcW, int srcH, const TrianglePoint uv[3],
-                   const TrianglePoint dst[3], uint8_t* target, int targetPitch, const int clip[4], const uint8_t rgba[4]);
+                   const TrianglePoint dst[3], uint8_t* target, int targetPitch, const int clip[4],
+                   const uint8_t rgba[4]);
 
 }  // namespace engine::softblit

@@ -165,7 +165,8 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 worldPoint) {
-  const CameraView v = cam ? cam->view() : (Camera::main() ? Camera::main()->view() : CameraView::Default(ScreenPixelSize()));
+  const CameraView v =
+      cam ? cam->view() : (Camera::main() ? Camera::main()->view() : CameraView::Default(ScreenPixelSize()));
   return v.WorldToScreen(worldPoint);
 }
 

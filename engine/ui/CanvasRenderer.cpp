@@ -237,10 +237,12 @@ CanvasRenderer::PixelBox CanvasRenderer::CoverOf(const Item& item) const {
   }
   // Pixels whose centres the quad covers, less one at the far edges for the renderer's rounding
   // of fractional rectangles; a quad reaching past the near edge of the target covers it through.
-  PixelBox box{static_cast<int>(std::ceil(ox0)), static_cast<int>(std::ceil(oy0)), static_cast<int>(std::floor(ox1)) - 1,
-               static_cast<int>(std::floor(oy1)) - 1};
-  if (!insetX0 && ox0 <= 0 && ox1 >= static_cast<float>(m_renderer->width())) box.x1 = static_cast<int>(std::floor(ox1));
-  if (!insetY0 && oy0 <= 0 && oy1 >= static_cast<float>(m_renderer->height())) box.y1 = static_cast<int>(std::floor(oy1));
+  PixelBox box{static_cast<int>(std::ceil(ox0)), static_cast<int>(std::ceil(oy0)),
+               static_cast<int>(std::floor(ox1)) - 1, static_cast<int>(std::floor(oy1)) - 1};
+  if (!insetX0 && ox0 <= 0 && ox1 >= static_cast<float>(m_renderer->width()))
+    box.x1 = static_cast<int>(std::floor(ox1));
+  if (!insetY0 && oy0 <= 0 && oy1 >= static_cast<float>(m_renderer->height()))
+    box.y1 = static_cast<int>(std::floor(oy1));
   return box.Intersect(ClipBox(item.clip));
 }
 
@@ -303,7 +305,8 @@ void CanvasRenderer::Emit() {
     const int base = static_cast<int>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), m_frameVertices.begin() + item.firstVertex,
                       m_frameVertices.begin() + item.firstVertex + item.vertexCount);
-    for (int i = 0; i < item.indexCount; ++i) m_indices.push_back(base + m_frameIndices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
+    for (int i = 0; i < item.indexCount; ++i)
+      m_indices.push_back(base + m_frameIndices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
     ++m_graphics;
   }
 }

@@ -11,9 +11,7 @@
 
 namespace engine {
 
-Camera* PointerEventData::enterEventCamera() const {
-  return CameraFor(pointerCurrentRaycast.gameObject.get());
-}
+Camera* PointerEventData::enterEventCamera() const { return CameraFor(pointerCurrentRaycast.gameObject.get()); }
 Camera* PointerEventData::pressEventCamera() const { return CameraFor(pointerPressRaycast.gameObject.get()); }
 
 EventSystem::EventSystem() = default;
@@ -51,7 +49,8 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
   Canvas::RootCanvases(m_canvases, size);
   int depth = 0;
   for (Canvas* c : m_canvases)
-    if (auto* r = c->GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled()) r->Raycast(screen, size, out, depth);
+    if (auto* r = c->GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled())
+      r->Raycast(screen, size, out, depth);
   // Canvases come in drawing order and each lists its hits bottom first.
   std::reverse(out.begin(), out.end());
 }

@@ -38,8 +38,8 @@ public:
   EventSystem();
   ~EventSystem() override;
 
-  static EventSystem& Get();        // the current runtime's, created (and registered) on first use
-  static EventSystem* current();    // nullptr if none was created
+  static EventSystem& Get();      // the current runtime's, created (and registered) on first use
+  static EventSystem* current();  // nullptr if none was created
 
   bool sendEvents = true;
   float pixelDragThreshold = 10;

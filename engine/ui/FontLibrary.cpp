@@ -83,7 +83,8 @@ Discovered& Discovery() {
     std::string b = FcMatch("Noto Sans CJK SC:bold");
     d.bold = FileExists(b) && b.find("CJK") != std::string::npos && b.find("Bold") != std::string::npos ? b : "";
     std::string e = FcMatch("Noto Color Emoji");
-    if (!FileExists(e) || e.find("Emoji") == std::string::npos) e = FileExists(kDebianEmojiFont) ? kDebianEmojiFont : "";
+    if (!FileExists(e) || e.find("Emoji") == std::string::npos)
+      e = FileExists(kDebianEmojiFont) ? kDebianEmojiFont : "";
     d.emoji = e;
   });
   return d;

@@ -101,8 +101,7 @@ void Image::PopulateMesh(MeshBuilder& mb) const {
 }
 
 void RawImage::SetNativeSize() {
-  if (texture)
-    SetSize(rectTransform(), {texture->width() * uvRect.width, texture->height() * uvRect.height});
+  if (texture) SetSize(rectTransform(), {texture->width() * uvRect.width, texture->height() * uvRect.height});
 }
 
 void RawImage::PopulateMesh(MeshBuilder& mb) const {

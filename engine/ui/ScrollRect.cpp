@@ -249,8 +249,8 @@ void ScrollRect::LateUpdate() {
       if (movementType == MovementType::Elastic && At(offset, a) != 0) {
         float speed = At(m_velocity, a);
         const float smooth = m_scrolling ? elasticity * 3 : elasticity;
-        At(position, a) = SmoothDamp(At(c->anchoredPosition, a), At(c->anchoredPosition, a) + At(offset, a), speed,
-                                     smooth, dt);
+        At(position, a) =
+            SmoothDamp(At(c->anchoredPosition, a), At(c->anchoredPosition, a) + At(offset, a), speed, smooth, dt);
         if (std::fabs(speed) < 1) speed = 0;
         At(m_velocity, a) = speed;
       } else if (inertia) {

@@ -34,7 +34,8 @@ int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 midd
 // The letters of `src` (RGBA32) over a halo of `colour` reaching `radius` pixels past their edges,
 // on a surface `radius` larger each way. Takes ownership of `src`.
 SDL_Surface* WithOutline(SDL_Surface* src, int radius, Color colour) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w + 2 * radius, src->h + 2 * radius, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, src->w + 2 * radius, src->h + 2 * radius, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return src;
   // The halo at a pixel is the most opaque letter pixel within a soft-edged disc around it.
   struct Tap {
@@ -44,7 +45,8 @@ SDL_Surface* WithOutline(SDL_Surface* src, int radius, Color colour) {
   std::vector<Tap> disc;
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx) {
-      const float w = Mathf::Clamp01(static_cast<float>(radius) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+      const float w =
+          Mathf::Clamp01(static_cast<float>(radius) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
       if (w > 0) disc.push_back({dx, dy, w});
     }
   const auto* sp = static_cast<const uint8_t*>(src->pixels);

@@ -140,4 +140,3 @@ void ToggleGroup::EnsureValidState() {
 }
 
 }  // namespace engine
-

@@ -15,8 +15,8 @@ AnimationCurve AnimationCurve::Linear01() { return AnimationCurve{{0, 0, 0, 1}, 
 
 int AnimationCurve::AddKey(Keyframe k) {
   // After keys of an equal time, so keys given in order keep that order.
-  auto it = std::upper_bound(m_keys.begin(), m_keys.end(), k.time,
-                             [](float t, const Keyframe& key) { return t < key.time; });
+  auto it =
+      std::upper_bound(m_keys.begin(), m_keys.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
   it = m_keys.insert(it, k);
   return static_cast<int>(it - m_keys.begin());
 }

@@ -11,7 +11,8 @@ struct Keyframe {
   float inTangent = 0;
   float outTangent = 0;
   constexpr Keyframe() = default;
-  constexpr Keyframe(float t, float v, float inT = 0, float outT = 0) : time(t), value(v), inTangent(inT), outTangent(outT) {}
+  constexpr Keyframe(float t, float v, float inT = 0, float outT = 0)
+      : time(t), value(v), inTangent(inT), outTangent(outT) {}
   constexpr bool operator==(const Keyframe&) const = default;
 };
 

@@ -8,13 +8,16 @@
 void ClickEffects::Bind(engine::ClassBinder<ClickEffects>& b) {
   b.field("anim", &ClickEffects::anim).field("anim1", &ClickEffects::anim1);
   b.field("isPlaying", &ClickEffects::isPlaying).field("vector", &ClickEffects::vector);
-  b.method("Play", &ClickEffects::Play).method("AnimEnd", &ClickEffects::AnimEnd).method("PlayEnd", &ClickEffects::PlayEnd);
+  b.method("Play", &ClickEffects::Play)
+      .method("AnimEnd", &ClickEffects::AnimEnd)
+      .method("PlayEnd", &ClickEffects::PlayEnd);
 }
 RR_REGISTER(ClickEffects)
 
 void ClickEffects::Awake() {
   // An end callback set in the asset (or by a script before the effect woke) is kept.
-  if (CommonAnimation* a = anim.get(); a && !a->sizeEndAction) a->sizeEndAction = MakeCallBack<&ClickEffects::AnimEnd>(this);
+  if (CommonAnimation* a = anim.get(); a && !a->sizeEndAction)
+    a->sizeEndAction = MakeCallBack<&ClickEffects::AnimEnd>(this);
   if (CommonAnimation* a = anim1.get(); a && !a->sizeEndAction)
     a->sizeEndAction = MakeCallBack<&ClickEffects::PlayEnd>(this);
 }

@@ -67,9 +67,15 @@ bool ListMoves(const std::vector<T>& list) {
   return list.size() > 2 || (list.size() == 2 && !Same(list[0], list[1]));
 }
 
-engine::Color LerpColor(engine::Color a, engine::Color b, float t) { return engine::Color::Lerp(a, b, engine::Mathf::Clamp01(t)); }
-engine::Vector3 LerpV3(engine::Vector3 a, engine::Vector3 b, float t) { return engine::Vector3::Lerp(a, b, engine::Mathf::Clamp01(t)); }
-engine::Vector2 LerpV2(engine::Vector2 a, engine::Vector2 b, float t) { return engine::Vector2::Lerp(a, b, engine::Mathf::Clamp01(t)); }
+engine::Color LerpColor(engine::Color a, engine::Color b, float t) {
+  return engine::Color::Lerp(a, b, engine::Mathf::Clamp01(t));
+}
+engine::Vector3 LerpV3(engine::Vector3 a, engine::Vector3 b, float t) {
+  return engine::Vector3::Lerp(a, b, engine::Mathf::Clamp01(t));
+}
+engine::Vector2 LerpV2(engine::Vector2 a, engine::Vector2 b, float t) {
+  return engine::Vector2::Lerp(a, b, engine::Mathf::Clamp01(t));
+}
 
 }  // namespace
 

@@ -36,8 +36,10 @@ void GradientColor::ModifyMesh(engine::MeshBuilder& mesh) const {
     const float ty = h > 0 ? (v.position.y - y0) / h : 1.f;
     const float tx = w > 0 ? (v.position.x - x0) / w : 0.f;
     Color g = Color::white();
-    if (direction == Direction::Vertical || direction == Direction::Both) g = Mul(g, Color::Lerp(colorBottom, colorTop, ty));
-    if (direction == Direction::Horizontal || direction == Direction::Both) g = Mul(g, Color::Lerp(colorLeft, colorRight, tx));
+    if (direction == Direction::Vertical || direction == Direction::Both)
+      g = Mul(g, Color::Lerp(colorBottom, colorTop, ty));
+    if (direction == Direction::Horizontal || direction == Direction::Both)
+      g = Mul(g, Color::Lerp(colorLeft, colorRight, tx));
     v.color = Mul(v.color, g);
   }
 }

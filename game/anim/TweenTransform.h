@@ -14,7 +14,8 @@ public:
   engine::Ref<engine::SceneObject> to;
 
   static TweenTransform* Begin(engine::SceneObject* go, float duration, engine::SceneObject* to);
-  static TweenTransform* Begin(engine::SceneObject* go, float duration, engine::SceneObject* from, engine::SceneObject* to);
+  static TweenTransform* Begin(engine::SceneObject* go, float duration, engine::SceneObject* from,
+                               engine::SceneObject* to);
 
 protected:
   void OnStep(float f) override;

@@ -65,8 +65,8 @@ private:
   void Advance();
   void Sample();
 
-  double m_startTime = 0;  // play time + delay
-  double m_last = 0;       // time of the previous step
+  double m_startTime = 0;      // play time + delay
+  double m_last = 0;           // time of the previous step
   float m_amountPerDelta = 1;  // factor per second, signed by direction
   float m_duration = 1;
   float m_tweenFactor = 0;

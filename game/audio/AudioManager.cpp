@@ -272,10 +272,8 @@ engine::AudioSource* AudioManager::PlayTempSound(AudioSoundType soundType, float
   channel->setLoop(isLoop);
   channel->setVolume(volume == 0 ? fx->volume() : volume);
   channel->setMute(fx->mute());
-  if (isLoop)
-    channel->Play();
-  else if (clip)
-    channel->PlayOneShot(clip);
+  if (isLoop) channel->Play();
+  else if (clip) channel->PlayOneShot(clip);
   return channel;
 }
 

@@ -51,7 +51,7 @@ public:
   // unused.
   engine::AudioSource* PlayTempSound(AudioSoundType soundType, float volume = 0, bool isLoop = false,
                                      bool pause = false);
-  void StopSound();                        // the effects channel and all its one-shots
+  void StopSound();                          // the effects channel and all its one-shots
   void StopSound(AudioSoundType soundType);  // the temporary channel of that sound
   void MuteSource(bool isOn);                // effects channel mute; not saved
 

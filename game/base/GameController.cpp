@@ -108,4 +108,3 @@ std::string GameController::ChannelConfigPath(const std::string& channelName) {
   // One table for the whole game: the channel layer's.
   return TQChannel::ChannelManager::ConfigPathFor(channelName);
 }
-

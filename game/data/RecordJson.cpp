@@ -16,7 +16,7 @@ using nlohmann::ordered_json;
 // Each record lists its members once, in file order; the reader (on a mutable record) and the
 // writer (on a const one) both walk that list.
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, LevelData>
+requires std::is_same_v<std::remove_const_t<R>, LevelData>
 void Fields(V& v, R& r) {
   v("id", r.id);
   v("hint", r.hint);
@@ -24,7 +24,7 @@ void Fields(V& v, R& r) {
   v("isPass", r.isPass);
 }
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, BarrierData>
+requires std::is_same_v<std::remove_const_t<R>, BarrierData>
 void Fields(V& v, R& r) {
   v("maxLevel", r.maxLevel);
   v("unlockLevel", r.unlockLevel);
@@ -32,7 +32,7 @@ void Fields(V& v, R& r) {
   v("unlock2", r.unlock2);
 }
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, HintData>
+requires std::is_same_v<std::remove_const_t<R>, HintData>
 void Fields(V& v, R& r) {
   v("Id", r.Id);
   v("Level", r.Level);
@@ -40,7 +40,7 @@ void Fields(V& v, R& r) {
   v("UnLock", r.UnLock);
 }
 template <class V, class R>
-  requires std::is_same_v<std::remove_const_t<R>, GoodsData>
+requires std::is_same_v<std::remove_const_t<R>, GoodsData>
 void Fields(V& v, R& r) {
   v("Num", r.Num);
   v("IconID", r.IconID);
@@ -235,7 +235,8 @@ template <class R>
 std::string WriteArray(const std::vector<R>& records, const std::vector<std::string>* unknown = nullptr) {
   ordered_json a = ordered_json::array();
   for (size_t i = 0; i < records.size(); ++i)
-    a.push_back(ToJson(records[i], unknown && i < unknown->size() ? std::string_view((*unknown)[i]) : std::string_view()));
+    a.push_back(
+        ToJson(records[i], unknown && i < unknown->size() ? std::string_view((*unknown)[i]) : std::string_view()));
   return Dump(a);
 }
 

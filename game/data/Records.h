@@ -31,8 +31,8 @@ struct BarrierData {
 
 // One row of the hint table.
 struct HintData {
-  int Id = 0;          // hint number; the key of its texts in the localisation table
-  int Level = 0;       // the level it belongs to
+  int Id = 0;            // hint number; the key of its texts in the localisation table
+  int Level = 0;         // the level it belongs to
   std::string TipImg{};  // picture under the "Hint/" sprite folder
   bool UnLock = false;
 
@@ -41,10 +41,10 @@ struct HintData {
 
 // One row of the goods table.
 struct GoodsData {
-  int Num = 0;                         // uses per grant
+  int Num = 0;                           // uses per grant
   std::string IconID{};                  // goods name = scene object name = picture under "Goods/"
   std::vector<std::string> UseTarget{};  // zones the goods can be used on
-  bool IsUse = false;                  // reacts to its zones only when true
+  bool IsUse = false;                    // reacts to its zones only when true
   bool IsShow = false;
   std::string ShowUrl{};
   bool IsCanCombine = false;  // granting it while ComposeID is in the bar combines the two

@@ -10,9 +10,9 @@ struct UtilPath {
   // aside, never followed). Call it before each read or write of a file there; false (logged)
   // means none may be done.
   static bool PrepareConfigFolder();
-  static std::string audioConfigPath();   // ConfigFolderPath() + "Audio.json"
-  static std::string setConfigPath();     // ConfigFolderPath() + "Set.json"
-  static std::string levelConfigPath();   // ConfigFolderPath() + "Level.json"
+  static std::string audioConfigPath();  // ConfigFolderPath() + "Audio.json"
+  static std::string setConfigPath();    // ConfigFolderPath() + "Set.json"
+  static std::string levelConfigPath();  // ConfigFolderPath() + "Level.json"
 
   inline static const std::string frameLv = "Lv_";  // name prefix of level frames
   // Sprite folders, relative to the sprite root ("Com/" + "btn_clear" is Sprites/Com/btn_clear).

@@ -158,8 +158,7 @@ void BuildTweens(SceneObject* page) {
   // A striped texture shown half at a time; the offset slides across the other half and back.
   auto stripes = Texture::Create(64, 8);
   for (int x = 0; x < 64; ++x)
-    for (int y = 0; y < 8; ++y)
-      stripes->SetPixel(x, y, (x / 8) % 2 ? Color{0.95f, 0.3f, 0.35f, 1} : Color{1, 1, 1, 1});
+    for (int y = 0; y < 8; ++y) stripes->SetPixel(x, y, (x / 8) % 2 ? Color{0.95f, 0.3f, 0.35f, 1} : Color{1, 1, 1, 1});
   SceneObject* strip = Box(page, "tw_uv", {-280, row}, {150, 40});
   auto* raw = strip->AddComponent<RawImage>();
   raw->texture = stripes;

@@ -63,7 +63,7 @@ std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
     int8_t a = sym[q], b = sym[q + 1], c = sym[q + 2], d = sym[q + 3];
     if (a < 0 || b < 0) return std::nullopt;
     int pads = (c == kPad) + (d == kPad);
-    if (pads > 0 && !last) return std::nullopt;      // padding only ends the text
+    if (pads > 0 && !last) return std::nullopt;       // padding only ends the text
     if (c == kPad && d != kPad) return std::nullopt;  // "xx=y"
     uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c < 0 ? 0 : c) << 6) | uint32_t(d < 0 ? 0 : d);
     out.push_back(static_cast<uint8_t>(v >> 16));

@@ -49,22 +49,22 @@ struct BlockHold {
 
 template <class M>
 struct MemberFn;
-#define RR_MEMBER_FN(QUAL)                                  \
-  template <class R, class C, class... P>                   \
-  struct MemberFn<R (C::*)(P...) QUAL> {                    \
-    using Class = C;                                        \
-    using Receiver = C;                                     \
-    using Sig = R(P...);                                    \
+#define RR_MEMBER_FN(QUAL)                \
+  template <class R, class C, class... P> \
+  struct MemberFn<R (C::*)(P...) QUAL> {  \
+    using Class = C;                      \
+    using Receiver = C;                   \
+    using Sig = R(P...);                  \
   };
 RR_MEMBER_FN()
 RR_MEMBER_FN(noexcept)
 #undef RR_MEMBER_FN
-#define RR_MEMBER_FN_CONST(QUAL)                            \
-  template <class R, class C, class... P>                   \
-  struct MemberFn<R (C::*)(P...) const QUAL> {              \
-    using Class = C;                                        \
-    using Receiver = const C;                               \
-    using Sig = R(P...);                                    \
+#define RR_MEMBER_FN_CONST(QUAL)               \
+  template <class R, class C, class... P>      \
+  struct MemberFn<R (C::*)(P...) const QUAL> { \
+    using Class = C;                           \
+    using Receiver = const C;                  \
+    using Sig = R(P...);                       \
   };
 RR_MEMBER_FN_CONST()
 RR_MEMBER_FN_CONST(noexcept)
@@ -154,7 +154,8 @@ public:
   // callback made from a pointer to the same function.
   template <auto F>
   static Delegate From() {
-    static_assert(std::is_invocable_r_v<R, decltype(F), A...>, "function cannot be called with the callback's parameters");
+    static_assert(std::is_invocable_r_v<R, decltype(F), A...>,
+                  "function cannot be called with the callback's parameters");
     return Delegate(F);
   }
 
@@ -373,7 +374,7 @@ private:
 
   void* m_obj = nullptr;  // receiver, function pointer, or shared block
   Thunk m_thunk = &CallNothing;
-  uint32_t m_slot = 0;        // engine-object receivers: their slot and generation
+  uint32_t m_slot = 0;  // engine-object receivers: their slot and generation
   uint32_t m_generation = 0;
   Kind m_kind = Kind::Empty;
 };

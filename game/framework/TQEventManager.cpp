@@ -40,9 +40,7 @@ void TQEventEntry::Destory() {
 
 TQEventManager& TQEventManager::SP() { return engine::Runtime::Current().Get<TQEventManager>(); }
 
-TQEventManager& TQEventManager::Create() {
-  return engine::Runtime::Current().Put(std::make_unique<TQEventManager>());
-}
+TQEventManager& TQEventManager::Create() { return engine::Runtime::Current().Put(std::make_unique<TQEventManager>()); }
 
 TQEventManager* TQEventManager::Existing() {
   engine::Runtime* rt = engine::Runtime::CurrentOrNull();

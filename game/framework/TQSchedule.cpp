@@ -16,7 +16,11 @@ int32_t& TQBasicSchedule::Schedule_ID() { return engine::Runtime::Current().Get<
 
 TQBasicSchedule::TQBasicSchedule(TQScheduleType type, const TQLoopHandler& handler, const void* target,
                                  int32_t priority, bool pasued)
-    : m_scheduleType(type), m_target(target), m_loopHandler(handler), m_priority(priority), m_pasued(pasued),
+    : m_scheduleType(type),
+      m_target(target),
+      m_loopHandler(handler),
+      m_priority(priority),
+      m_pasued(pasued),
       m_id(++Schedule_ID()) {}
 
 void TQBasicSchedule::Destroy() {

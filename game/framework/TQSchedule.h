@@ -116,7 +116,8 @@ public:
 
   void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval, float delay, int32_t repeat,
                         int32_t priority, bool pasued);
-  void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval, int32_t priority, bool pasued);
+  void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval, int32_t priority,
+                        bool pasued);
   void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval, bool pasued = false);
   void AddScheduleEntry(const TQLoopHandler& handler, const void* target, int32_t priority, bool pasued);
   void AddScheduleEntry(const TQLoopHandler& handler, const void* target, bool pasued = false);

@@ -12,7 +12,8 @@ RR_REGISTER(ClickClock)
 void ClickClock::Bind(engine::ClassBinder<ClickClock>& b) { b.field("sw_sz", &ClickClock::sw_sz); }
 
 void ClickClock::Open() {
-  if (UIEventListener* l = UIEventListener::Get(gameObject())) l->onClick = MakeCallBack<&ClickClock::RotateShiZhen>(this);
+  if (UIEventListener* l = UIEventListener::Get(gameObject()))
+    l->onClick = MakeCallBack<&ClickClock::RotateShiZhen>(this);
 }
 
 void ClickClock::RotateShiZhen() {

@@ -35,7 +35,8 @@ void SetScale(engine::SceneObject* go, float s) { go->transform()->setLocalScale
 void ClickMatching::Open() {
   for (const auto* list : {&objectsList0, &objectsList1})
     for (const auto& go : *list)
-      if (UIEventListener* l = UIEventListener::Get(go.get())) l->onClickGo = MakeCallBack<&ClickMatching::ClickGo>(this);
+      if (UIEventListener* l = UIEventListener::Get(go.get()))
+        l->onClickGo = MakeCallBack<&ClickMatching::ClickGo>(this);
   EndWith(sw_maAnim, "sw30_sb");
   EndWith(sw_maAnim1, "sw30_sb");
   EndWith(sw_baAnim, "sw30_sb1");

@@ -9,8 +9,8 @@ class LV_1 : public LevelFrame {
 public:
   // xyjList / lzList: one image per garment in each container, paired by object name; the list
   // order decides which garment a tap takes (the first one shown).
-  RR_FIELDS(LV_1, (Obj, d_ykq), (Obj, xyjBtn), (Obj, lzBtn), (Clip, yf_xyAnim), (Clip, yf_lzAnim),
-            (Clip, sw_dsAnim), (Img, xyjImg), (Img, lzImg), (Imgs, xyjList), (Imgs, lzList))
+  RR_FIELDS(LV_1, (Obj, d_ykq), (Obj, xyjBtn), (Obj, lzBtn), (Clip, yf_xyAnim), (Clip, yf_lzAnim), (Clip, sw_dsAnim),
+            (Img, xyjImg), (Img, lzImg), (Imgs, xyjList), (Imgs, lzList))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -10,9 +10,9 @@ class LV_11 : public LevelFrame {
   RR_COMPONENT_OF(LV_11, LevelFrame)
 
 public:
-  RR_FIELDS(LV_11, (Obj, ykq_dj), (Obj, tx_dj), (Obj, sw_tx), (Obj, sw_pm), (Obj, sw_dz), (Obj, sw_dz2),
-            (Obj, sw_dz3), (Obj, sw_dnpm), (Obj, sw_ba), (Obj, dark), (Clip, sw_xcAnim), (Clip, sw_dzAnim),
-            (Clip, sw_dsAnim), (Clip, sw11_dsAnim))
+  RR_FIELDS(LV_11, (Obj, ykq_dj), (Obj, tx_dj), (Obj, sw_tx), (Obj, sw_pm), (Obj, sw_dz), (Obj, sw_dz2), (Obj, sw_dz3),
+            (Obj, sw_dnpm), (Obj, sw_ba), (Obj, dark), (Clip, sw_xcAnim), (Clip, sw_dzAnim), (Clip, sw_dsAnim),
+            (Clip, sw11_dsAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -13,9 +13,8 @@ class LV_14 : public LevelFrame {
 public:
   using Group = engine::Ref<engine::CanvasGroup>;
 
-  RR_FIELDS(LV_14, (Obj, ys_dj), (Obj, ykq_dj), (Group, sw_xyg1), (Group, sw_xyg2), (Group, sw_xyg3),
-            (Toggle, sw_ct), (Toggle, sw_yg1), (Toggle, sw_yg2), (Toggle, sw_yg3), (Clip, sw_dsAnim),
-            (Clip, sw_maAnim))
+  RR_FIELDS(LV_14, (Obj, ys_dj), (Obj, ykq_dj), (Group, sw_xyg1), (Group, sw_xyg2), (Group, sw_xyg3), (Toggle, sw_ct),
+            (Toggle, sw_yg1), (Toggle, sw_yg2), (Toggle, sw_yg3), (Clip, sw_dsAnim), (Clip, sw_maAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

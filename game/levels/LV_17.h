@@ -9,8 +9,8 @@ class LV_17 : public LevelFrame {
   RR_COMPONENT_OF(LV_17, LevelFrame)
 
 public:
-  RR_FIELDS(LV_17, (Obj, d_ml), (Obj, d_qkl), (Obj, d_ykq), (Obj, d_dyx), (Obj, sw_dyx), (Obj, sw_pm),
-            (Obj, sw_mao), (Clip, sw_maoAnim), (Clip, sw_dsAnim), (Clip, sw_qklAnim), (Clip, sw_mlAnim))
+  RR_FIELDS(LV_17, (Obj, d_ml), (Obj, d_qkl), (Obj, d_ykq), (Obj, d_dyx), (Obj, sw_dyx), (Obj, sw_pm), (Obj, sw_mao),
+            (Clip, sw_maoAnim), (Clip, sw_dsAnim), (Clip, sw_qklAnim), (Clip, sw_mlAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -9,9 +9,9 @@ class LV_18 : public LevelFrame {
   RR_COMPONENT_OF(LV_18, LevelFrame)
 
 public:
-  RR_FIELDS(LV_18, (engine::SpritePtr, mSprite), (Img, sw_tz1), (Img, sw_tz2), (Img, sw_yl), (Obj, d_tz1),
-            (Obj, d_tz2), (Obj, d_yl), (Obj, sw_pm), (Obj, sw_pm1), (Obj, sw_dcb), (Clip, sw_bzAnim),
-            (Clip, sw_dsAnim), (Clip, sw_ds18Anim))
+  RR_FIELDS(LV_18, (engine::SpritePtr, mSprite), (Img, sw_tz1), (Img, sw_tz2), (Img, sw_yl), (Obj, d_tz1), (Obj, d_tz2),
+            (Obj, d_yl), (Obj, sw_pm), (Obj, sw_pm1), (Obj, sw_dcb), (Clip, sw_bzAnim), (Clip, sw_dsAnim),
+            (Clip, sw_ds18Anim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -9,10 +9,9 @@ class LV_21 : public LevelFrame {
   RR_COMPONENT_OF(LV_21, LevelFrame)
 
 public:
-  RR_FIELDS(LV_21, (Obj, d_ykq), (Obj, d_an), (Obj, dlGrid), (Obj, sw_30), (Obj, sw_an),
-            (Obj, sw_menx), (Obj, sw_xx0), (Obj, sw_xx1), (Obj, sw_ldl), (Toggle, sw_men),
-            (Clip, sw_dsAnim), (Clip, sw_maAnim), (Clip, sw_baAnim), (Clip, sw_agAnim),
-            (Clip, sw_jsAnim), (Objs, dengList))
+  RR_FIELDS(LV_21, (Obj, d_ykq), (Obj, d_an), (Obj, dlGrid), (Obj, sw_30), (Obj, sw_an), (Obj, sw_menx), (Obj, sw_xx0),
+            (Obj, sw_xx1), (Obj, sw_ldl), (Toggle, sw_men), (Clip, sw_dsAnim), (Clip, sw_maAnim), (Clip, sw_baAnim),
+            (Clip, sw_agAnim), (Clip, sw_jsAnim), (Objs, dengList))
 
   // What the door shows at each lit position.
   static constexpr int kMotherAt = 1;

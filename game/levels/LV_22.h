@@ -8,8 +8,8 @@ class LV_22 : public LevelFrame {
   RR_COMPONENT_OF(LV_22, LevelFrame)
 
 public:
-  RR_FIELDS(LV_22, (Obj, d_jz), (Obj, d_qp), (Obj, d_ykq), (Obj, sw_gq), (Obj, sw_qp), (Obj, sw_ma),
-            (Clip, sw_dsAnim), (Clip, sw_maAnim), (Clip, sw_zyAnim), (Clip, sw_yfAnim))
+  RR_FIELDS(LV_22, (Obj, d_jz), (Obj, d_qp), (Obj, d_ykq), (Obj, sw_gq), (Obj, sw_qp), (Obj, sw_ma), (Clip, sw_dsAnim),
+            (Clip, sw_maAnim), (Clip, sw_zyAnim), (Clip, sw_yfAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -9,9 +9,8 @@ class LV_24 : public LevelFrame {
   RR_COMPONENT_OF(LV_24, LevelFrame)
 
 public:
-  RR_FIELDS(LV_24, (Obj, d_zy), (Obj, d_wz), (Obj, sw_bz), (Obj, sw_wz), (Obj, sw_wz1), (Obj, sw_lwh),
-            (Anim, sw_zj), (Anim, sw_qp), (Clip, sw_dsAnim), (Clip, sw_bzAnim), (Clip, sw_waAnim),
-            (Clip, sw_lwhAnim))
+  RR_FIELDS(LV_24, (Obj, d_zy), (Obj, d_wz), (Obj, sw_bz), (Obj, sw_wz), (Obj, sw_wz1), (Obj, sw_lwh), (Anim, sw_zj),
+            (Anim, sw_qp), (Clip, sw_dsAnim), (Clip, sw_bzAnim), (Clip, sw_waAnim), (Clip, sw_lwhAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -8,8 +8,8 @@ class LV_27 : public LevelFrame {
   RR_COMPONENT_OF(LV_27, LevelFrame)
 
 public:
-  RR_FIELDS(LV_27, (Obj, d_bqg), (Obj, d_vr), (Obj, d_ykq), (Clip, sw_dsAnim), (Clip, sw_hpAnim),
-            (Clip, sw_hp1Anim), (Clip, sw_vrAnim), (Clip, sw_baAnim))
+  RR_FIELDS(LV_27, (Obj, d_bqg), (Obj, d_vr), (Obj, d_ykq), (Clip, sw_dsAnim), (Clip, sw_hpAnim), (Clip, sw_hp1Anim),
+            (Clip, sw_vrAnim), (Clip, sw_baAnim))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -11,9 +11,9 @@ class LV_28 : public LevelFrame {
 
 public:
   using Clock = engine::Ref<ClickClock>;
-  RR_FIELDS(LV_28, (Obj, d_bqg), (Obj, d_ykq), (Obj, sw_bqg), (Obj, sw_men), (Obj, sw_meng),
-            (Obj, sw_menk), (Clock, mclock), (Toggle, sw_lwh), (Clip, sw_dsAnim), (Clip, sw28_dsAnim),
-            (Clip, sw_zdAnim), (Clip, sw_maAnim), (Clip, sw_hpAnim), (Clip, sw_hpAnim1))
+  RR_FIELDS(LV_28, (Obj, d_bqg), (Obj, d_ykq), (Obj, sw_bqg), (Obj, sw_men), (Obj, sw_meng), (Obj, sw_menk),
+            (Clock, mclock), (Toggle, sw_lwh), (Clip, sw_dsAnim), (Clip, sw28_dsAnim), (Clip, sw_zdAnim),
+            (Clip, sw_maAnim), (Clip, sw_hpAnim), (Clip, sw_hpAnim1))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

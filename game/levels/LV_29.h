@@ -11,8 +11,8 @@ class LV_29 : public LevelFrame {
 
 public:
   RR_FIELDS(LV_29, (Obj, d_bqg), (Obj, d_sf), (Obj, sw_men), (Obj, sw_meng), (Obj, sw_menk), (Obj, sw_ma),
-            (Anim, sw_ba), (Anim, sw_nai), (Clip, sw_zjAnim), (Clip, sw_vrAnim), (Clip, sw_baAnim),
-            (Clip, sw_maAnim), (Clip, sw_ejAnim), (Clip, sw_naiAnim), (Clip, sw_jsAnim))
+            (Anim, sw_ba), (Anim, sw_nai), (Clip, sw_zjAnim), (Clip, sw_vrAnim), (Clip, sw_baAnim), (Clip, sw_maAnim),
+            (Clip, sw_ejAnim), (Clip, sw_naiAnim), (Clip, sw_jsAnim))
 
   void Open() override;
 

@@ -12,8 +12,8 @@ class LV_30 : public LevelFrame {
 
 public:
   using Board = engine::Ref<ClickMatching>;
-  RR_FIELDS(LV_30, (Obj, d_qjf), (Obj, sw_dp), (Obj, panel1), (Obj, panel2), (Clip, sw_dsAnim),
-            (Clip, sw_dpAnim), (Clip, sw_heiAnim), (Board, match))
+  RR_FIELDS(LV_30, (Obj, d_qjf), (Obj, sw_dp), (Obj, panel1), (Obj, panel2), (Clip, sw_dsAnim), (Clip, sw_dpAnim),
+            (Clip, sw_heiAnim), (Board, match))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;

@@ -8,11 +8,9 @@ class LV_5 : public LevelFrame {
   RR_COMPONENT_OF(LV_5, LevelFrame)
 
 public:
-  RR_FIELDS(LV_5, (Img, shiwu), (Obj, d_xg), (Obj, d_pg), (Obj, d_hlb),
-            (Obj, d_ykq), (Obj, d_xd), (Obj, sw_zhu), (Obj, sw_shi),
-            (Obj, sw_pm), (Obj, sw_dyx), (Toggle, sw_ma), (Toggle, dyx_dj),
-            (Clip, sw_zhuAnim), (Clip, sw_zbjAnim), (Clip, sw_shiAnim),
-            (Clip, sw_ecAnim), (Clip, sw_dsAnim))
+  RR_FIELDS(LV_5, (Img, shiwu), (Obj, d_xg), (Obj, d_pg), (Obj, d_hlb), (Obj, d_ykq), (Obj, d_xd), (Obj, sw_zhu),
+            (Obj, sw_shi), (Obj, sw_pm), (Obj, sw_dyx), (Toggle, sw_ma), (Toggle, dyx_dj), (Clip, sw_zhuAnim),
+            (Clip, sw_zbjAnim), (Clip, sw_shiAnim), (Clip, sw_ecAnim), (Clip, sw_dsAnim))
 
   // Meals after which the pig no longer goes back to idle.
   static constexpr int kFullAfter = 3;

@@ -10,9 +10,9 @@ class LV_6 : public LevelFrame {
   RR_COMPONENT_OF(LV_6, LevelFrame)
 
 public:
-  RR_FIELDS(LV_6, (Obj, xg_dj), (Obj, pg_dj), (Obj, hlb_dj), (Obj, qiu_dj), (Obj, zq_dj), (Obj, ykq_dj),
-            (Obj, sw_hua), (Obj, sw_lw), (Obj, sw_lws), (Clip, sw_dsAnim), (Clip, sw_angeAnim),
-            (Clip, sw_xgAnim), (Clip, sw_qiuAnim), (Clip, sw_sheAnim), (Clip, sw_zqAnim))
+  RR_FIELDS(LV_6, (Obj, xg_dj), (Obj, pg_dj), (Obj, hlb_dj), (Obj, qiu_dj), (Obj, zq_dj), (Obj, ykq_dj), (Obj, sw_hua),
+            (Obj, sw_lw), (Obj, sw_lws), (Clip, sw_dsAnim), (Clip, sw_angeAnim), (Clip, sw_xgAnim), (Clip, sw_qiuAnim),
+            (Clip, sw_sheAnim), (Clip, sw_zqAnim))
 
   // Where a lowered box comes to rest: its local y, whatever height it fell from.
   static constexpr float kFloorY = -150;

@@ -12,9 +12,9 @@ class LV_7 : public LevelFrame {
 
 public:
   RR_FIELDS(LV_7, (Obj, pz_dj), (Obj, ht_dj), (Obj, mi_dj), (Obj, lz_dj), (Obj, dyx_dj), (Obj, sw_dyx), (Obj, sw_pm),
-            (Obj, sw_guo), (Obj, sw_guo_dyx), (Obj, sw_ss), (Clip, sw_dsAnim), (Clip, sw_dyxAnim),
-            (Clip, sw_guoAnim), (Clip, sw_bzAnim), (Clip, sw_miAnim), (Clip, sw_htAnim), (Obj, shu_L),
-            (Obj, shu_R), (Obj, sk_L), (Obj, sk_R), (Clip, fs_LAnim), (Clip, fs_RAnim))
+            (Obj, sw_guo), (Obj, sw_guo_dyx), (Obj, sw_ss), (Clip, sw_dsAnim), (Clip, sw_dyxAnim), (Clip, sw_guoAnim),
+            (Clip, sw_bzAnim), (Clip, sw_miAnim), (Clip, sw_htAnim), (Obj, shu_L), (Obj, shu_R), (Obj, sk_L),
+            (Obj, sk_R), (Clip, fs_LAnim), (Clip, fs_RAnim))
 
   static constexpr int kShuMin = 0;
   static constexpr int kShuMax = 6;

@@ -11,9 +11,9 @@ class LV_8 : public LevelFrame {
   RR_COMPONENT_OF(LV_8, LevelFrame)
 
 public:
-  RR_FIELDS(LV_8, (Obj, pq_dj), (Obj, he_dj), (Obj, lyg_dj), (Obj, dyx_dj), (Obj, sw_dyx), (Obj, sw_pm),
-            (Obj, sw_nai), (Toggle, sw_hmBtn), (Clip, sw_dsAnim), (Clip, sw_pqAnim), (Clip, sw_ygAnim),
-            (Clip, sw_naiAnim), (Clip, sw_rzAnim), (Clip, sw_maAnim), (Clip, sw_hmAnim))
+  RR_FIELDS(LV_8, (Obj, pq_dj), (Obj, he_dj), (Obj, lyg_dj), (Obj, dyx_dj), (Obj, sw_dyx), (Obj, sw_pm), (Obj, sw_nai),
+            (Toggle, sw_hmBtn), (Clip, sw_dsAnim), (Clip, sw_pqAnim), (Clip, sw_ygAnim), (Clip, sw_naiAnim),
+            (Clip, sw_rzAnim), (Clip, sw_maAnim), (Clip, sw_hmAnim))
 
   static constexpr const char* kBabyZone = "sw8_xx";
 

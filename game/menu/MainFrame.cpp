@@ -73,7 +73,8 @@ void MainFrame::ClickMoerGame() {
 }
 
 void MainFrame::ClickOppoMore() {
-  if (auto* other = TQPluginSDK::TQPluginSDKMgr::TQOtherSDKPlugin()) other->CustomMethod("OppoGameCenter", "JumpLeisureSubject");
+  if (auto* other = TQPluginSDK::TQPluginSDKMgr::TQOtherSDKPlugin())
+    other->CustomMethod("OppoGameCenter", "JumpLeisureSubject");
 }
 
 std::string MainFrame::TitleCode(const std::string& gameLanguage, int systemLanguage) {

@@ -11,8 +11,11 @@
 RR_REGISTER(MainSelectItem)
 
 void MainSelectItem::Bind(engine::ClassBinder<MainSelectItem>& b) {
-  b.field("select", &MainSelectItem::select).field("lv", &MainSelectItem::lv).field("select_lv", &MainSelectItem::select_lv)
-      .field("lockMark", &MainSelectItem::lockMark).field("passMark", &MainSelectItem::passMark);
+  b.field("select", &MainSelectItem::select)
+      .field("lv", &MainSelectItem::lv)
+      .field("select_lv", &MainSelectItem::select_lv)
+      .field("lockMark", &MainSelectItem::lockMark)
+      .field("passMark", &MainSelectItem::passMark);
 }
 
 void MainSelectItem::Init(const ::LevelData& level, MainSelectPanel* panel) {
@@ -20,8 +23,7 @@ void MainSelectItem::Init(const ::LevelData& level, MainSelectPanel* panel) {
   grid = panel;
   const BarrierData& barrier = DataManage::Instance().GetBarrierData();
   engine::Image* image = GetComponent<engine::Image>();
-  const bool locked =
-      barrier.unlockLevel < level.id || (level.id == 30 && !(barrier.unlock1 && barrier.unlock2));
+  const bool locked = barrier.unlockLevel < level.id || (level.id == 30 && !(barrier.unlock1 && barrier.unlock2));
   if (locked) {
     isOn = false;
     if (image) image->color = engine::Color(0.5f, 0.5f, 0.5f, 1);

@@ -44,7 +44,8 @@ MainSelectItem* MainSelectPanel::AddItem(const LevelData& record) {
 
 void MainSelectPanel::Open() {
   if (backMainBtn)
-    UIEventListener::Get(backMainBtn.get(), AudioSoundType::None)->onClick = CallBack<>::From<&MainSelectPanel::Hide>(this);
+    UIEventListener::Get(backMainBtn.get(), AudioSoundType::None)->onClick =
+        CallBack<>::From<&MainSelectPanel::Hide>(this);
   DataManage& data = DataManage::Instance();
   const std::vector<LevelData>& records = data.levelList;
   BarrierData& barrier = data.GetBarrierData();
@@ -83,8 +84,7 @@ void MainSelectPanel::SetIcon() {
     // Before any choice the preview shows where the player stands, not an empty frame; nothing is
     // selected, so the first tap on a tile still only selects it.
     GameTool::SetImageSprite(image, UtilPath::level + std::to_string(current->LevelData().id), true);
-  else
-    GameTool::SetImageSprite(image, UtilPath::com + "img_hyaline", false);
+  else GameTool::SetImageSprite(image, UtilPath::com + "img_hyaline", false);
 }
 
 void MainSelectPanel::CurLevelItem(MainSelectItem* value) {

@@ -122,8 +122,10 @@ Vector3 UIWarpContent::getLocalPositionByIndex(int index) const {
   const float q = static_cast<float>(index / per);  // truncates towards zero: -1 gives line 0, slot -1
   const float r = static_cast<float>(index % per);
   if (arrangement == Arrangement::Horizontal)
-    return {cellWidth * 0.5f + (cellWidth + cellWidthSpace) * q, -(cellHeight + cellHeightSpace) * r - cellHeight * 0.5f, 0};
-  return {cellWidth * 0.5f + (cellWidth + cellWidthSpace) * r, -(cellHeight + cellHeightSpace) * q - cellHeight * 0.5f, 0};
+    return {cellWidth * 0.5f + (cellWidth + cellWidthSpace) * q,
+            -(cellHeight + cellHeightSpace) * r - cellHeight * 0.5f, 0};
+  return {cellWidth * 0.5f + (cellWidth + cellWidthSpace) * r, -(cellHeight + cellHeightSpace) * q - cellHeight * 0.5f,
+          0};
 }
 
 int UIWarpContent::GetCurScrollPerLineIndex() const {
@@ -243,8 +245,7 @@ void UIWarpContent::ShowIndex(int index) {
   if (line >= 1) {
     if (arrangement == Arrangement::Vertical)
       pos.y = cellHeightSpace + (cellHeight + cellHeightSpace) * static_cast<float>(line);
-    else
-      pos.x = -(cellWidthSpace + (cellWidth + cellWidthSpace) * static_cast<float>(line));
+    else pos.x = -(cellWidthSpace + (cellWidth + cellWidthSpace) * static_cast<float>(line));
   }
   rt->anchoredPosition = pos;
   int li = GetCurScrollPerLineIndex();

@@ -52,7 +52,8 @@ void GetHintNode::Init() {
       break;
     }
   for (const auto& ref : btnList)
-    if (UIEventListener* l = UIEventListener::Get(ref.get())) l->onClickGo = MakeCallBack<&GetHintNode::ClickOther>(this);
+    if (UIEventListener* l = UIEventListener::Get(ref.get()))
+      l->onClickGo = MakeCallBack<&GetHintNode::ClickOther>(this);
 }
 
 void GetHintNode::ClickOther(engine::SceneObject* go) {

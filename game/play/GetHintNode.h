@@ -26,9 +26,9 @@ public:
   engine::Ref<engine::Image> icon_hdts;
   engine::Ref<engine::Image> icon_hdda;
   engine::Ref<engine::Image> icon_wzda;
-  engine::Ref<engine::Button> btn_hdts;  // unlock the hint by video
-  engine::Ref<engine::Button> btn_hdda;  // unlock the answer by video
-  engine::Ref<engine::Button> btn_wzda;  // view the answer
+  engine::Ref<engine::Button> btn_hdts;                   // unlock the hint by video
+  engine::Ref<engine::Button> btn_hdda;                   // unlock the answer by video
+  engine::Ref<engine::Button> btn_wzda;                   // view the answer
   std::vector<engine::Ref<engine::SceneObject>> btnList;  // cross-promotion, named by index
 
   void Init() override;

@@ -16,8 +16,8 @@ engine::SceneObject* ResolveGoods(const std::string& name, std::string& whyNot) 
   // A used-up slot keeps its goods while hidden; a goods handed back later sits in another slot,
   // and that live one is what a player would drag.
   for (const auto& ref : hud->goodsItems())
-    if (MenuGoodsItem* slot = ref.get(); slot && slot->goodsData() && slot->goodsData()->IconID == name &&
-                                         slot->gameObject()->activeInHierarchy())
+    if (MenuGoodsItem* slot = ref.get();
+        slot && slot->goodsData() && slot->goodsData()->IconID == name && slot->gameObject()->activeInHierarchy())
       return slot->gameObject();
   if (MenuGoodsItem* slot = hud->FindGoods(name)) return slot->gameObject();
   whyNot = "the goods bar holds no " + name;

@@ -8,7 +8,9 @@
 
 RR_REGISTER(HintItem)
 
-void HintItem::Bind(engine::ClassBinder<HintItem>& b) { b.field("image", &HintItem::image).field("text", &HintItem::text); }
+void HintItem::Bind(engine::ClassBinder<HintItem>& b) {
+  b.field("image", &HintItem::image).field("text", &HintItem::text);
+}
 
 void HintItem::Init(const HintData& hint) {
   GameTool::SetImageSprite(image.get(), UtilPath::hint + hint.TipImg, false);

@@ -61,8 +61,9 @@ void Load(LocalizationState& s) {
   }
   std::vector<std::string> problems;
   if (const size_t bad = FirstInvalidUtf8(text); bad != std::string::npos)
-    problems.push_back("bytes that are not UTF-8 text at byte " + std::to_string(bad) + " (line " +
-                       std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n')) + ")");
+    problems.push_back(
+        "bytes that are not UTF-8 text at byte " + std::to_string(bad) + " (line " +
+        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n')) + ")");
   const auto rows = LTLocalization::ParseCsv(text, &problems);
   if (rows.empty()) problems.push_back("no rows");
   else if (rows[0].empty() || rows[0][0] != "key" || rows[0].size() < 2)
@@ -75,18 +76,21 @@ void Load(LocalizationState& s) {
         first = "row " + std::to_string(r + 1) + ", key '" + (rows[r].empty() ? "" : rows[r][0]) + "', has " +
                 std::to_string(rows[r].size());
     if (shortRows > 0)
-      problems.push_back(std::to_string(shortRows) + " row" + (shortRows == 1 ? " lacks" : "s lack") + " columns of the header's " +
-                         std::to_string(rows[0].size()) + " (the first: " + first + "); their texts show as [NoDefine]");
+      problems.push_back(std::to_string(shortRows) + " row" + (shortRows == 1 ? " lacks" : "s lack") +
+                         " columns of the header's " + std::to_string(rows[0].size()) + " (the first: " + first +
+                         "); their texts show as [NoDefine]");
     // A comma left outside quotes splits a text in two and pushes its tail into the next
     // language's column, which then reads as the wrong language without any other sign.
     size_t longRows = 0;
     std::string firstLong;
     for (size_t r = 1; r < rows.size(); ++r)
       if (rows[r].size() > rows[0].size() && longRows++ == 0)
-        firstLong = "row " + std::to_string(r + 1) + ", key '" + rows[r][0] + "', has " + std::to_string(rows[r].size());
+        firstLong =
+            "row " + std::to_string(r + 1) + ", key '" + rows[r][0] + "', has " + std::to_string(rows[r].size());
     if (longRows > 0)
-      problems.push_back(std::to_string(longRows) + " row" + (longRows == 1 ? " has" : "s have") + " more fields than the header's " +
-                         std::to_string(rows[0].size()) + " (the first: " + firstLong + "): a comma outside quotes?");
+      problems.push_back(std::to_string(longRows) + " row" + (longRows == 1 ? " has" : "s have") +
+                         " more fields than the header's " + std::to_string(rows[0].size()) +
+                         " (the first: " + firstLong + "): a comma outside quotes?");
   }
   // Said once per problem, so a broken table is found without hunting for why hints read "[NoDefine]".
   for (const std::string& p : problems) Debug::LogError("[ERROR] LTLocalization: table Localizedtest: " + p);
@@ -168,13 +172,14 @@ void LTLocalization::Reload() {
   s.used = nullptr;
 }
 
-std::vector<std::vector<std::string>> LTLocalization::ParseCsv(std::string_view text, std::vector<std::string>* problems) {
+std::vector<std::vector<std::string>> LTLocalization::ParseCsv(std::string_view text,
+                                                               std::vector<std::string>* problems) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;
   std::string field;
-  bool quoted = false;     // inside a quoted part
+  bool quoted = false;  // inside a quoted part
   int line = 1, quoteLine = 0;
-  bool rowStarted = false; // something (even an empty field before a comma) belongs to this row
+  bool rowStarted = false;  // something (even an empty field before a comma) belongs to this row
   auto endField = [&] {
     row.push_back(std::move(field));
     field.clear();

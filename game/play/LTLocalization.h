@@ -40,5 +40,6 @@ public:
   // line breaks inside it are \n. A blank line is no record.
   // A quoted field that is never closed runs to the end of the text; `problems`, when given, gets
   // a line saying so.
-  static std::vector<std::vector<std::string>> ParseCsv(std::string_view text, std::vector<std::string>* problems = nullptr);
+  static std::vector<std::vector<std::string>> ParseCsv(std::string_view text,
+                                                        std::vector<std::string>* problems = nullptr);
 };

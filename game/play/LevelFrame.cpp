@@ -95,7 +95,8 @@ void LevelFrame::Open() {
   if (MenuFrame* hud = MenuFrame::Instance()) {
     UIUtils::AttachAndReset(hud->gameObject(), go, nullptr);
     hud->Sync();
-  } else if (engine::SceneObject* hudGo = ResourcesManager::Instance().GetSceneObject("Frames/MenuFrame", "MenuFrame", nullptr)) {
+  } else if (engine::SceneObject* hudGo =
+                 ResourcesManager::Instance().GetSceneObject("Frames/MenuFrame", "MenuFrame", nullptr)) {
     UIUtils::AttachAndReset(hudGo, go, nullptr);
     if (MenuFrame* created = hudGo->GetComponent<MenuFrame>()) created->Open();
   } else {
@@ -155,7 +156,8 @@ int LevelFrame::NearestStop() const {
   const float x = b ? b->transform()->localPosition().x : 0.f;
   int nearest = 0;
   for (int i = 1; i < count; ++i)
-    if (std::fabs(moveList[static_cast<size_t>(i)] - x) < std::fabs(moveList[static_cast<size_t>(nearest)] - x)) nearest = i;
+    if (std::fabs(moveList[static_cast<size_t>(i)] - x) < std::fabs(moveList[static_cast<size_t>(nearest)] - x))
+      nearest = i;
   return nearest;
 }
 
@@ -208,8 +210,7 @@ void LevelFrame::OverFrame(bool pass, const std::string& overName, float time, b
   if (engine::SceneObject* m = mask.get()) m->SetActive(true);
   if (GameController* gc = GameController::Instance()) gc->isInput = false;
   AudioManager::Instance().PlayTempSound(pass ? passSound : AudioSoundType::UIshibai, 0, false, false);
-  SetTimeout::add(time,
-                  CallBack<>([pass, overName, isCollect, cause = std::move(resultCause)] {
+  SetTimeout::add(time, CallBack<>([pass, overName, isCollect, cause = std::move(resultCause)] {
                     if (OverNode* over = NodeManager::OpenNode<OverNode>(true, true)) {
                       over->SetCause(cause);
                       over->SetLevel(pass, overName, isCollect);

@@ -198,8 +198,7 @@ protected:
   void OnToggle(const engine::Ref<RadioButton>& button, F&& handler) {
     if constexpr (std::is_invocable_v<F&, bool>)
       SetToggle(button, CallBack<bool>::Guarded(this, std::forward<F>(handler)));
-    else
-      SetToggle(button, CallBack<bool>::Guarded(this, [h = std::forward<F>(handler)](bool) mutable { h(); }));
+    else SetToggle(button, CallBack<bool>::Guarded(this, [h = std::forward<F>(handler)](bool) mutable { h(); }));
   }
   void FailOnToggle(std::initializer_list<engine::Ref<RadioButton>> buttons, const std::string& picture = kFailPicture);
 
@@ -263,8 +262,7 @@ protected:
   CallBack<> Live(F&& handler) {
     if constexpr (Tanquil::detail::IsDelegate<std::decay_t<F>>::value)
       return std::forward<F>(handler);  // member callbacks check their receiver themselves
-    else
-      return CallBack<>::Guarded(this, std::forward<F>(handler));
+    else return CallBack<>::Guarded(this, std::forward<F>(handler));
   }
 
   static engine::SceneObject* ObjectOf(const engine::Ref<engine::SceneObject>& go) { return go.get(); }

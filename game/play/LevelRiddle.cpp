@@ -54,7 +54,8 @@ void LevelRiddle::Update() {
   // A popup over the level (the guide of the first level, the menu) hides the strip: its time
   // waits, so the player still reads it once the popup is gone.
   const std::string& popup = NodeManager::currentNodeName();
-  if (Node* node = popup.empty() ? nullptr : NodeManager::GetNode(popup); node && node->gameObject()->activeInHierarchy())
+  if (Node* node = popup.empty() ? nullptr : NodeManager::GetNode(popup);
+      node && node->gameObject()->activeInHierarchy())
     return;
   // Real time: a level that slows its clock down must not keep the riddle up longer.
   m_left -= engine::Time::unscaledDeltaTime();

@@ -72,8 +72,10 @@ void MenuFrame::Open() {
     hint->onClick = MakeCallBack<&MenuFrame::OnClickVideo>(this);
     hint->onClickWhileInputOff = MakeCallBack<&MenuFrame::HintWhileBusy>(this);
   }
-  if (UIEventListener* menu = UIEventListener::Get(menuBtn.get())) menu->onClick = MakeCallBack<&MenuFrame::OpenMenuNode>(this);
-  if (UIEventListener* badge = UIEventListener::Get(levelBadge.get())) badge->onClick = MakeCallBack<&MenuFrame::ShowRiddle>(this);
+  if (UIEventListener* menu = UIEventListener::Get(menuBtn.get()))
+    menu->onClick = MakeCallBack<&MenuFrame::OpenMenuNode>(this);
+  if (UIEventListener* badge = UIEventListener::Get(levelBadge.get()))
+    badge->onClick = MakeCallBack<&MenuFrame::ShowRiddle>(this);
   DataManage::Instance().onUpdataLevel.Add(CallBack<LevelData>::From<&MenuFrame::SetTiShiImage>(this));
   Tanquil::TQEventManager::SP().AddEvent(EXADSManager::RewardedVideoOver_ADS,
                                          Tanquil::TQEventHandler::From<&MenuFrame::RewardCallBack>(this), this);
@@ -87,7 +89,8 @@ void MenuFrame::Sync() {
     if (engine::Text* num = levelNum.get()) num->text = std::to_string(lv);
     if (const LevelData* record = DataManage::Instance().FindLevel(lv)) SetTiShiImage(*record);
     goodsDataList.clear();
-    for (const GoodsData& row : DataManage::Instance().goodsList) goodsDataList.push_back(std::make_shared<GoodsData>(row));
+    for (const GoodsData& row : DataManage::Instance().goodsList)
+      goodsDataList.push_back(std::make_shared<GoodsData>(row));
     if (MenuMovePanel* panel = moveBtnPanel.get()) panel->ShowHide(true);
     if (engine::SceneObject* panel = getGoodsPanel.get()) panel->SetActive(false);
     if (LevelRiddle* r = riddle.get()) r->Show(lv);
@@ -106,7 +109,8 @@ void MenuFrame::SetTiShiImage(const LevelData& data) {
 void MenuFrame::HintWhileBusy() {
   LevelFrame* level = LevelOnShow();
   if (!level || NodeManager::GetNode<OverNode>()) return;  // the level is over: its result is on its way
-  if (TipManager* tips = TipManager::Instance()) tips->OpenTip(TipType::SimpleTip, LTLocalization::GetText("ui_hint_soon"), 0);
+  if (TipManager* tips = TipManager::Instance())
+    tips->OpenTip(TipType::SimpleTip, LTLocalization::GetText("ui_hint_soon"), 0);
   if (m_hintWaiting) return;
   m_hintWaiting = true;
   StartCoroutine(AskHintWhenReady(level));
@@ -257,7 +261,8 @@ MenuGoodsItem* MenuFrame::GetNewGoodsItem() {
 
 MenuGoodsItem* MenuFrame::FindGoods(const std::string& goodsName) const {
   for (const auto& slot : goodsList)
-    if (MenuGoodsItem* item = slot.get(); item && item->goodsData() && item->goodsData()->IconID == goodsName) return item;
+    if (MenuGoodsItem* item = slot.get(); item && item->goodsData() && item->goodsData()->IconID == goodsName)
+      return item;
   return nullptr;
 }
 

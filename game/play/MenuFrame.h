@@ -51,8 +51,8 @@ public:
   engine::Ref<engine::SceneObject> levelBadge;  // a tap shows the level's riddle again
   engine::Ref<LevelRiddle> riddle;
 
-  engine::Ref<engine::SceneObject> grid;        // the goods bar; slots are made as its children
-  engine::Ref<MenuGoodsItem> itemTemplate;      // template of a slot
+  engine::Ref<engine::SceneObject> grid;    // the goods bar; slots are made as its children
+  engine::Ref<MenuGoodsItem> itemTemplate;  // template of a slot
   // The HUD's copy of the goods table for the level on show. Slots share these rows, so a level
   // that changes a row (its IsUse, say) changes the goods in the bar at once.
   std::vector<std::shared_ptr<GoodsData>> goodsDataList;

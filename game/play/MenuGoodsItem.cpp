@@ -15,7 +15,9 @@
 RR_REGISTER(MenuGoodsItem)
 
 void MenuGoodsItem::Bind(engine::ClassBinder<MenuGoodsItem>& b) {
-  b.field("goods", &MenuGoodsItem::goods).field("goodsback", &MenuGoodsItem::goodsback).field("goodsNum", &MenuGoodsItem::goodsNum);
+  b.field("goods", &MenuGoodsItem::goods)
+      .field("goodsback", &MenuGoodsItem::goodsback)
+      .field("goodsNum", &MenuGoodsItem::goodsNum);
 }
 
 namespace {

@@ -31,7 +31,7 @@ class MenuGoodsItem : public engine::Component,
   RR_COMPONENT(MenuGoodsItem)
 
 public:
-  engine::Ref<MenuGoods> goods;         // the draggable picture
+  engine::Ref<MenuGoods> goods;          // the draggable picture
   engine::Ref<engine::Image> goodsback;  // the slot's own picture, which stays while dragging
   engine::Ref<engine::Text> goodsNum;    // remaining uses, shown from 2 up
 

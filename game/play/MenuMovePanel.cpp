@@ -19,8 +19,10 @@ LevelFrame* LevelOnShow() {
 }  // namespace
 
 void MenuMovePanel::Open() {
-  if (UIEventListener* l = UIEventListener::Get(leftBtn.get())) l->onClick = MakeCallBack<&MenuMovePanel::ClickLeft>(this);
-  if (UIEventListener* r = UIEventListener::Get(rightBtn.get())) r->onClick = MakeCallBack<&MenuMovePanel::ClickRight>(this);
+  if (UIEventListener* l = UIEventListener::Get(leftBtn.get()))
+    l->onClick = MakeCallBack<&MenuMovePanel::ClickLeft>(this);
+  if (UIEventListener* r = UIEventListener::Get(rightBtn.get()))
+    r->onClick = MakeCallBack<&MenuMovePanel::ClickRight>(this);
 }
 
 void MenuMovePanel::ClickLeft() {

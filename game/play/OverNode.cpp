@@ -89,7 +89,8 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
   }
   GameTool::SetImageSprite(icon.get(), UtilPath::over + overName, true);
   m_captionKey = CaptionKey(CurrentLevel(), pass, m_cause, &LTLocalization::HasText);
-  if (engine::Text* t = caption.get()) t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
+  if (engine::Text* t = caption.get())
+    t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
   if (CommonAnimation* a = anim.get()) a->Play();
   else EntryEnd();  // without an entry animation the buttons would never come
 }

@@ -18,7 +18,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+}  // namespace engine
 class CommonAnimation;
 
 class OverNode : public Node {

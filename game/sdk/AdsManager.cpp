@@ -29,7 +29,8 @@ void AdsManager::CubeShowHide(bool isOn, engine::Vector3 pos) {
 
 void AdsManager::MoveCubeADs(engine::Vector3 pos) {
   m_boxPos = pos;  // the slot popups keep clear of moves with it
-  const TQPluginSDK::TQIntPair p = TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(pos, SdkHost::SP().MainCamera());
+  const TQPluginSDK::TQIntPair p =
+      TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(pos, SdkHost::SP().MainCamera());
   EXADSManager::ForceUpdatePosition(EXADSManager::RectAdsID(), p.x, p.y);
 }
 
@@ -89,9 +90,13 @@ float AdsManager::Density(int width, int height) {
   return density;
 }
 
-engine::Vector2 AdsManager::BannerSize(int width, int height) { return engine::Vector2{320, 50} * Density(width, height); }
+engine::Vector2 AdsManager::BannerSize(int width, int height) {
+  return engine::Vector2{320, 50} * Density(width, height);
+}
 
-engine::Vector2 AdsManager::BoxSize(int width, int height) { return engine::Vector2{300, 250} * Density(width, height); }
+engine::Vector2 AdsManager::BoxSize(int width, int height) {
+  return engine::Vector2{300, 250} * Density(width, height);
+}
 
 AdsManager::Slots AdsManager::SlotsOnScreen() const {
   Slots out;
@@ -103,7 +108,8 @@ AdsManager::Slots AdsManager::SlotsOnScreen() const {
   }
   if (m_boxOn) {
     const engine::Vector2 size = BoxSize(w, h);
-    const TQPluginSDK::TQIntPair c = TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(m_boxPos, SdkHost::SP().MainCamera());
+    const TQPluginSDK::TQIntPair c =
+        TQPluginSDK::TQPluginSDKUtils::GetCustomBannerPosition(m_boxPos, SdkHost::SP().MainCamera());
     out.rect[out.count++] = {float(c.x) - size.x / 2, float(c.y) - size.y / 2, size.x, size.y};
   }
   return out;

@@ -76,7 +76,9 @@ void ChannelManager::createFromTemplate(const ChannelInfoVo& vo, engine::SceneOb
 
 RR_REGISTER(ChannelLink)
 
-void ChannelLink::Bind(engine::ClassBinder<ChannelLink>& b) { b.field("ID", &ChannelLink::ID).field("Go", &ChannelLink::Go); }
+void ChannelLink::Bind(engine::ClassBinder<ChannelLink>& b) {
+  b.field("ID", &ChannelLink::ID).field("Go", &ChannelLink::Go);
+}
 
 void ChannelLink::Awake() {
   engine::SceneObject* target = Go ? Go.get() : gameObject();

@@ -11,9 +11,7 @@ std::optional<std::vector<uint8_t>> LoadBytes(const std::string& path) {
   return engine::AssetDatabase::Current().LoadBytes(path);
 }
 
-std::optional<std::string> LoadText(const std::string& path) {
-  return engine::AssetDatabase::Current().LoadText(path);
-}
+std::optional<std::string> LoadText(const std::string& path) { return engine::AssetDatabase::Current().LoadText(path); }
 
 engine::SceneObject* InstantiateTemplate(const std::string& path, engine::SceneObject* parent) {
   return engine::AssetDatabase::Current().InstantiateTemplate(path, parent);

@@ -19,8 +19,7 @@ TQAdsManager::~TQAdsManager() {
   if (TQEventManager* bus = TQEventManager::Existing()) bus->RemoveAllEvent(this);
 }
 
-void TQAdsManager::Init(std::vector<std::unique_ptr<TQAdsUnit>> list, const std::string& adsConfig,
-                        float scaleFactor) {
+void TQAdsManager::Init(std::vector<std::unique_ptr<TQAdsUnit>> list, const std::string& adsConfig, float scaleFactor) {
   TQPluginSDKMgr::InitADS(adsConfig, scaleFactor);
   TQPluginSDKMgr::ADSListener(this);
   Tanquil::Loom::Initialize();
@@ -119,7 +118,8 @@ void TQAdsManager::onAdLeftApplication(const std::string& adsID) {
   OnMain(adsID, [](TQAdsUnit& u, const std::string&) { u.onAdLeftApplication(); });
 }
 void TQAdsManager::onAdRewarded(const std::string& adsID, const std::string& type, float) {
-  OnMain(adsID, [](TQAdsUnit& u, const std::string& t) { u.onAdRewarded(t); }, type);
+  OnMain(
+      adsID, [](TQAdsUnit& u, const std::string& t) { u.onAdRewarded(t); }, type);
 }
 void TQAdsManager::onAdCompleted(const std::string& adsID) {
   OnMain(adsID, [](TQAdsUnit& u, const std::string&) { u.onAdCompleted(); });

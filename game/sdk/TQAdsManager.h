@@ -58,8 +58,7 @@ private:
   TQAdsUnit* Find(const std::string& adsID);
   void _onRemoveADS(const std::string& tag, const Tanquil::TQEventArgs& args);
   // Queues `call` to run on the main thread with the unit named adsID, if it exists then.
-  static void OnMain(const std::string& adsID, void (*call)(TQAdsUnit&, const std::string&),
-                     std::string arg = {});
+  static void OnMain(const std::string& adsID, void (*call)(TQAdsUnit&, const std::string&), std::string arg = {});
 
   std::unordered_map<std::string, std::unique_ptr<TQAdsUnit>> m_ADSUnits;
   bool m_removeAds = false;

@@ -9,12 +9,12 @@
 namespace TQPluginSDK {
 
 enum class TQAdsCode : int {
-  None = 0,          // no result to report
-  Null = 1,          // no unit with that name
+  None = 0,  // no result to report
+  Null = 1,  // no unit with that name
   NoPermission = 2,
-  NoReady = 3,       // not loaded
-  OK = 4,            // the ad is being shown
-  Error = 5,         // the ads side is not initialised
+  NoReady = 3,  // not loaded
+  OK = 4,       // the ad is being shown
+  Error = 5,    // the ads side is not initialised
 };
 
 class TQAdsUnit {

@@ -88,8 +88,7 @@ ITQNativeDialogPlugin* TQDialogManager::Plugin() {
   if (!s.plugin) {
     if (engine::Application::platform() == engine::RuntimePlatform::Android && engine::JavaBridge::Current())
       s.plugin = std::make_shared<TQNativeDialogPluginAndroid>();
-    else if (DesktopPlugin())
-      s.plugin = DesktopPlugin()();
+    else if (DesktopPlugin()) s.plugin = DesktopPlugin()();
   }
   return s.plugin.get();
 }

@@ -74,9 +74,8 @@ public:
                                              const CallBack<bool>& handle);
   std::shared_ptr<TQNativeDialog> ShowDialogClose(const std::string& title, const std::string& msg,
                                                   const std::string& close, const CallBack<bool>& handle);
-  std::shared_ptr<TQNativeDialog> ShowDialogOK(const std::string& title, const std::string& msg,
-                                               const std::string& ok, const std::string& close,
-                                               const CallBack<bool>& handle);
+  std::shared_ptr<TQNativeDialog> ShowDialogOK(const std::string& title, const std::string& msg, const std::string& ok,
+                                               const std::string& close, const CallBack<bool>& handle);
 
   // Answers from the plug-in. An id that is not pending only logs "undefined id:".
   void OnSubmit(const std::string& idStr);

@@ -162,9 +162,7 @@ void TQAnalysisPluginAndroid::CustomEvent(const std::string& eventID, const TQAn
 
 // --- other SDKs -----------------------------------------------------------------------------------
 
-TQOtherSDKPluginAndroid::TQOtherSDKPluginAndroid(JavaObjectRef wrapper) {
-  State().otherWrapper = std::move(wrapper);
-}
+TQOtherSDKPluginAndroid::TQOtherSDKPluginAndroid(JavaObjectRef wrapper) { State().otherWrapper = std::move(wrapper); }
 JavaObjectRef TQOtherSDKPluginAndroid::m_TQOtherSDKWrapper() { return State().otherWrapper; }
 
 void TQOtherSDKPluginAndroid::CustomMethod(const std::string& sdkName, const std::string& methodName) {

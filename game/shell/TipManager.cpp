@@ -103,7 +103,8 @@ engine::Routine TipManager::OpenTipAc(TipType tipType, std::string describe, flo
   }
   const engine::Ref<engine::SceneObject> tip = found;
   if (engine::SceneObject* d = found->Find("Describe"))
-    if (auto* text = d->GetComponent<engine::Text>()) text->text = State().wording ? State().wording(describe) : describe;
+    if (auto* text = d->GetComponent<engine::Text>())
+      text->text = State().wording ? State().wording(describe) : describe;
 
   if (tipType == TipType::SimpleTip) {
     if (waitTime == 0) waitTime = 2;
@@ -170,7 +171,7 @@ namespace {
 // The UI utilities ask their questions through the tip manager.
 const bool kChooseTipInstalled [[maybe_unused]] = [] {
   UIHooks::Fallbacks().openChooseTip = [](const std::string& text, float waitTime, CallBack<> confirm,
-                                           CallBack<> cancel) {
+                                          CallBack<> cancel) {
     if (TipManager* tips = TipManager::Instance()) tips->OpenTip(TipType::ChooseTip, text, waitTime, confirm, cancel);
   };
   return true;

@@ -137,7 +137,8 @@ void AdClearance::LateUpdate() {
     if (!rt) continue;
     // The item's pivot keeps its place within the group as the group moves and shrinks.
     const engine::Vector2 pivot = view.WorldToWindow(rt->position());
-    const engine::Vector2 to{placed.xMin() + (pivot.x - box.xMin()) * scale, placed.yMin() + (pivot.y - box.yMin()) * scale};
+    const engine::Vector2 to{placed.xMin() + (pivot.x - box.xMin()) * scale,
+                             placed.yMin() + (pivot.y - box.yMin()) * scale};
     const engine::SceneObject* up = o->parent();
     const engine::Vector3 ls = up && up->transform() ? up->transform()->lossyScale() : engine::Vector3{1, 1, 1};
     const engine::Vector3 ps = parent->transform()->lossyScale();

@@ -86,8 +86,8 @@ void GameTool::SetParent(engine::SceneObject* obj, engine::SceneObject* parent) 
   obj->SetParent(parent);
   const engine::Vector3 parentScale = parent ? parent->transform()->lossyScale() : engine::Vector3::one();
   auto ratio = [](float a, float b) { return b != 0 ? a / b : a; };
-  t->setLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y),
-                    ratio(worldScale.z, parentScale.z)});
+  t->setLocalScale(
+      {ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y), ratio(worldScale.z, parentScale.z)});
   engine::Vector3 euler = t->localEulerAngles();
   euler.z = worldRotation - (parent ? parent->transform()->worldRotationZ() : 0.f);
   t->setLocalEulerAngles(euler);
@@ -120,7 +120,8 @@ int GameTool::NameToLayer(std::string_view layerName) {
     std::string_view name;
     int layer;
   };
-  static constexpr Named kLayers[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+  static constexpr Named kLayers[] = {
+      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
   for (const auto& l : kLayers)
     if (l.name == layerName) return l.layer;
   return -1;

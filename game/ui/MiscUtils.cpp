@@ -74,8 +74,8 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> MiscUtils::ScaleTextureBilinear(const std::shared_ptr<engine::Texture>& originalTexture,
-                                                                 float scaleFactor) {
+std::shared_ptr<engine::Texture> MiscUtils::ScaleTextureBilinear(
+    const std::shared_ptr<engine::Texture>& originalTexture, float scaleFactor) {
   if (!originalTexture || !originalTexture->surface() || !ValidFactor(scaleFactor)) return nullptr;
   const double w = std::ceil(static_cast<double>(originalTexture->width()) * scaleFactor);
   const double h = std::ceil(static_cast<double>(originalTexture->height()) * scaleFactor);

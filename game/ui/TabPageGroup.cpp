@@ -5,5 +5,6 @@
 RR_REGISTER(TabPageGroup)
 
 void TabPageGroup::Bind(engine::ClassBinder<TabPageGroup>& b) {
-  b.field("currentDisplayPage", &TabPageGroup::currentDisplayPage).field("currentSelectTab", &TabPageGroup::currentSelectTab);
+  b.field("currentDisplayPage", &TabPageGroup::currentDisplayPage)
+      .field("currentSelectTab", &TabPageGroup::currentSelectTab);
 }

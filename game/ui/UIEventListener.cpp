@@ -5,7 +5,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/ui/UIHooks.h"
 
-void UIEventListener::Bind(engine::ClassBinder<UIEventListener>& b) { b.field("m_AudioType", &UIEventListener::m_AudioType); }
+void UIEventListener::Bind(engine::ClassBinder<UIEventListener>& b) {
+  b.field("m_AudioType", &UIEventListener::m_AudioType);
+}
 RR_REGISTER(UIEventListener)
 
 UIEventListener* UIEventListener::Get(engine::SceneObject* go, AudioSoundType clickAudio) {

@@ -50,7 +50,8 @@ engine::Component* UIHooks::FrameHost() {
   return f.host.get();
 }
 
-void UIHooks::OpenChooseTip(const std::string& text, float waitTime, const CallBack<>& confirm, const CallBack<>& cancel) {
+void UIHooks::OpenChooseTip(const std::string& text, float waitTime, const CallBack<>& confirm,
+                            const CallBack<>& cancel) {
   const UIHooks& h = Get();
   if (h.openChooseTip) {
     h.openChooseTip(text, waitTime, confirm, cancel);

@@ -47,5 +47,6 @@ struct UIHooks {
   // Answers with the defaults applied.
   static bool InputEnabled();
   static engine::Component* FrameHost();
-  static void OpenChooseTip(const std::string& text, float waitTime, const CallBack<>& confirm, const CallBack<>& cancel);
+  static void OpenChooseTip(const std::string& text, float waitTime, const CallBack<>& confirm,
+                            const CallBack<>& cancel);
 };

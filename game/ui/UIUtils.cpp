@@ -4,7 +4,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/assets/Texture.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -196,7 +195,8 @@ engine::Vector2 UIUtils::GetMouseCenterPosInCanvas() {
   return static_cast<engine::Vector2>(engine::Input::mousePosition()) - ScreenHalf();
 }
 
-void UIUtils::SetScreenPosition(engine::RectTransform* target, const engine::Canvas* canvas, engine::Vector2 dstCenter) {
+void UIUtils::SetScreenPosition(engine::RectTransform* target, const engine::Canvas* canvas,
+                                engine::Vector2 dstCenter) {
   if (!target) return;
   target->anchoredPosition += dstCenter - GetCenterPosInCanvas(canvas, target);
 }

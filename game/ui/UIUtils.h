@@ -33,7 +33,8 @@ public:
   template <class T>
   static T* CreateSceneObject(engine::SceneObject* parent, const std::string& name = {}, engine::Vector3 position = {},
                               engine::Vector3 angle = {}) {
-    engine::SceneObject* o = CreateSceneObject(parent, name.empty() ? std::string(T::kTypeName) : name, position, angle);
+    engine::SceneObject* o =
+        CreateSceneObject(parent, name.empty() ? std::string(T::kTypeName) : name, position, angle);
     return o->AddComponent<T>();
   }
 

@@ -50,8 +50,8 @@ SheetWords ParseSheetWords(std::string_view text, const std::set<std::string>& p
     if (!pictures.count(path)) fail("", "no such picture in this sheet (its SVG is missing)");
     if (!e.is_object()) fail("", "expected an object");
     for (auto& [k, v] : e.items()) {
-      if (!IsComment(k) && k != "text" && k != "box" && k != "color" && k != "size" && k != "bold" &&
-          k != "outline" && k != "why")
+      if (!IsComment(k) && k != "text" && k != "box" && k != "color" && k != "size" && k != "bold" && k != "outline" &&
+          k != "why")
         fail(k, "unknown key (text, box, color, size, bold, outline, why)");
     }
     json entry = json::object();

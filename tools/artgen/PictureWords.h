@@ -14,7 +14,7 @@ namespace rrtools::art {
 // `outline` optional, `why` (the reason the picture needs words) required, and, in a level's sheet,
 // meant to be filled in. Every key must be a picture of the sheet (`pictures`).
 struct SheetWords {
-  nlohmann::json table;  // the entries as the game reads them: `why` and comments dropped
+  nlohmann::json table;   // the entries as the game reads them: `why` and comments dropped
   int withoutReason = 0;  // entries whose `why` is empty
 };
 // Throws ManifestError naming the entry and the field.

@@ -13,8 +13,7 @@ namespace rrtools::art {
 bool RenderSvgToPng(std::string_view svg, DesignSize size, int scale, const std::filesystem::path& png,
                     std::string* why) {
   GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (!handle) {
     *why = std::string("librsvg cannot read it: ") + (error ? error->message : "unknown error");
     if (error) g_error_free(error);

@@ -24,11 +24,23 @@ std::string LocalName(std::string_view name) {
 
 // Elements that need something librsvg does not have here (fonts, other files, a script engine),
 // or that make a render slow enough to matter at 3x.
-const std::set<std::string> kRefused = {
-    "text",         "tspan",         "textPath",           "flowRoot",           "flowPara",
-    "flowRegion",   "image",         "script",             "foreignObject",      "feImage",
-    "feTurbulence", "feConvolveMatrix", "feDiffuseLighting", "feSpecularLighting", "feDisplacementMap",
-    "feMorphology", "feTile"};
+const std::set<std::string> kRefused = {"text",
+                                        "tspan",
+                                        "textPath",
+                                        "flowRoot",
+                                        "flowPara",
+                                        "flowRegion",
+                                        "image",
+                                        "script",
+                                        "foreignObject",
+                                        "feImage",
+                                        "feTurbulence",
+                                        "feConvolveMatrix",
+                                        "feDiffuseLighting",
+                                        "feSpecularLighting",
+                                        "feDisplacementMap",
+                                        "feMorphology",
+                                        "feTile"};
 
 // A url(...) reference that points anywhere but into the file itself.
 bool HasOutsideUrl(std::string_view value) {
@@ -249,8 +261,7 @@ std::optional<DesignSize> CheckSvgSource(std::string_view text, std::string* why
         return std::nullopt;
       }
       auto nums = box ? Numbers(*box) : std::nullopt;
-      if (!nums || nums->size() != 4 || (*nums)[0] != 0 || (*nums)[1] != 0 || (*nums)[2] != *wp ||
-          (*nums)[3] != *hp) {
+      if (!nums || nums->size() != 4 || (*nums)[0] != 0 || (*nums)[1] != 0 || (*nums)[2] != *wp || (*nums)[3] != *hp) {
         *why = "the <svg> viewBox is " + (box ? Quoted(*box) : std::string("missing")) + "; it must be \"0 0 " +
                std::to_string(*wp) + " " + std::to_string(*hp) + "\", the picture's size";
         return std::nullopt;

@@ -174,14 +174,14 @@ int Render(const Options& o) {
     }
     auto want = sizes.find(src.picture);
     if (want == sizes.end()) {
-      fail("no design size for \"" + src.picture + "\" in " + (sheet / "sizes.json").string() +
-           " (add \"" + src.picture + "\": [" + std::to_string(size->width) + ", " + std::to_string(size->height) + "])");
+      fail("no design size for \"" + src.picture + "\" in " + (sheet / "sizes.json").string() + " (add \"" +
+           src.picture + "\": [" + std::to_string(size->width) + ", " + std::to_string(size->height) + "])");
       continue;
     }
     if (!(want->second == *size)) {
-      fail("the picture is " + std::to_string(size->width) + "×" + std::to_string(size->height) + ", but scenes lay it out as " +
-           std::to_string(want->second.width) + "×" + std::to_string(want->second.height) +
-           " (sizes.json): draw it at that size");
+      fail("the picture is " + std::to_string(size->width) + "×" + std::to_string(size->height) +
+           ", but scenes lay it out as " + std::to_string(want->second.width) + "×" +
+           std::to_string(want->second.height) + " (sizes.json): draw it at that size");
       continue;
     }
     const std::string content = Hex64(Fnv1a(*text, Fnv1a(renderer)));
@@ -197,7 +197,8 @@ int Render(const Options& o) {
         fail(why);
         break;
       }
-      const fs::path cached = o.cache.empty() ? fs::path() : o.cache / (content + "@" + std::to_string(scale) + "x.png");
+      const fs::path cached =
+          o.cache.empty() ? fs::path() : o.cache / (content + "@" + std::to_string(scale) + "x.png");
       std::error_code ec;
       if (!cached.empty() && fs::exists(cached, ec) && CopyFileAtomic(cached, *target)) {
         ++fromCache;
@@ -229,8 +230,8 @@ int Render(const Options& o) {
     std::fprintf(stderr, "artgen: error: cannot write %s\n", o.stamp.c_str());
     return 1;
   }
-  std::printf("artgen: %s: %zu picture(s), %d rendered, %d from the cache\n", sheet.filename().c_str(),
-              sources.size(), rendered, fromCache);
+  std::printf("artgen: %s: %zu picture(s), %d rendered, %d from the cache\n", sheet.filename().c_str(), sources.size(),
+              rendered, fromCache);
   return 0;
 }
 

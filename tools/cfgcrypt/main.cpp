@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> cipher = Tanquil::TQEncrypt::Encrypt(std::string_view(input), std::string_view(key));
     const std::string out = argv[3];
     if (!engine::FileUtil::CreateDirectories(engine::FileUtil::ParentOf(out)) ||
-        !engine::FileUtil::WriteAllTextAtomic(out, std::string_view(reinterpret_cast<const char*>(cipher.data()), cipher.size()))) {
+        !engine::FileUtil::WriteAllTextAtomic(
+            out, std::string_view(reinterpret_cast<const char*>(cipher.data()), cipher.size()))) {
       std::fprintf(stderr, "rr_cfgcrypt: cannot write %s\n", out.c_str());
       return 1;
     }

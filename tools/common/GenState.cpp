@@ -24,17 +24,14 @@ GenState GenState::Load(const fs::path& stamp) {
   return state;
 }
 
-bool GenState::UpToDate(const std::string& relative, const std::string& fingerprint,
-                        const fs::path& root) const {
+bool GenState::UpToDate(const std::string& relative, const std::string& fingerprint, const fs::path& root) const {
   auto it = outputs.find(relative);
   if (it == outputs.end() || it->second != fingerprint) return false;
   std::error_code ec;
   return fs::is_regular_file(root / relative, ec);
 }
 
-void GenState::Record(const std::string& relative, const std::string& fingerprint) {
-  outputs[relative] = fingerprint;
-}
+void GenState::Record(const std::string& relative, const std::string& fingerprint) { outputs[relative] = fingerprint; }
 
 void GenState::CarryStale(const GenState& previous, const fs::path& root) {
   std::error_code ec;
@@ -53,8 +50,8 @@ bool GenState::Save(const fs::path& stamp) const {
   return WriteFileAtomic(stamp, j.dump(1) + "\n");
 }
 
-size_t RemoveOrphans(const fs::path& stampDir, const fs::path& root,
-                     const std::set<std::string>& claimed, const std::set<std::string>& manifests) {
+size_t RemoveOrphans(const fs::path& stampDir, const fs::path& root, const std::set<std::string>& claimed,
+                     const std::set<std::string>& manifests) {
   size_t removed = 0;
   std::error_code ec;
   if (!fs::is_directory(stampDir, ec)) return 0;

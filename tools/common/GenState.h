@@ -18,8 +18,7 @@ public:
   static GenState Load(const std::filesystem::path& stamp);
 
   // True when `relative` was produced from an entry with this fingerprint and is still on disk.
-  bool UpToDate(const std::string& relative, const std::string& fingerprint,
-                const std::filesystem::path& root) const;
+  bool UpToDate(const std::string& relative, const std::string& fingerprint, const std::filesystem::path& root) const;
   void Record(const std::string& relative, const std::string& fingerprint);
 
   // Keeps, with an empty fingerprint, the outputs of `previous` that this run no longer makes

@@ -72,8 +72,7 @@ std::optional<std::string> NormaliseRelative(std::string_view path, std::string*
   return out;
 }
 
-std::optional<fs::path> PrepareOutput(const fs::path& root, std::string_view relative,
-                                      std::string* why) {
+std::optional<fs::path> PrepareOutput(const fs::path& root, std::string_view relative, std::string* why) {
   auto norm = NormaliseRelative(relative, why);
   if (!norm) return std::nullopt;
   std::error_code ec;

@@ -18,7 +18,7 @@ std::optional<std::string> NormaliseRelative(std::string_view path, std::string*
 // Resolves a relative asset path under root and creates its parent folders. Also refuses a
 // result that leaves root through a symbolic link already present in the tree: the lexical check
 // above cannot see those.
-std::optional<std::filesystem::path> PrepareOutput(const std::filesystem::path& root,
-                                                   std::string_view relative, std::string* why);
+std::optional<std::filesystem::path> PrepareOutput(const std::filesystem::path& root, std::string_view relative,
+                                                   std::string* why);
 
 }  // namespace rrtools

@@ -23,10 +23,10 @@ struct Where {
 };
 
 const std::set<std::string> kLayerKeys = {
-    "kind", "at", "gain", "duration", "repeat", "interval", "freq", "to", "curve", "wave",
-    "pulse_width", "harmonics", "envelope", "vibrato", "tremolo", "color", "filter", "grain",
-    "decay", "brightness", "partials", "tempo", "notes", "instrument", "gate", "transpose", "text",
-    "voice", "pitch", "speed", "lang"};
+    "kind",   "at",        "gain",        "duration",   "repeat",   "interval", "freq",    "to",
+    "curve",  "wave",      "pulse_width", "harmonics",  "envelope", "vibrato",  "tremolo", "color",
+    "filter", "grain",     "decay",       "brightness", "partials", "tempo",    "notes",   "instrument",
+    "gate",   "transpose", "text",        "voice",      "pitch",    "speed",    "lang"};
 const std::set<std::string> kEntryKeys = {"name", "volume", "loop", "length", "layers"};
 
 // The game's languages; the first is the default clip, the others its variants.
@@ -249,9 +249,7 @@ std::optional<json> ResolveLayer(const json& layer, const std::string& lang, con
 
 }  // namespace
 
-std::string SoundEntry::FileName() const {
-  return variant.empty() ? name + ".wav" : name + "@" + variant + ".wav";
-}
+std::string SoundEntry::FileName() const { return variant.empty() ? name + ".wav" : name + "@" + variant + ".wav"; }
 
 float Layer::NominalLength() const {
   if (kind == Kind::Melody) {
@@ -406,7 +404,9 @@ std::vector<SoundEntry> ParseSoundManifest(std::string_view text) {
         // Layer numbers are those of the manifest, not of the layers kept for this language.
         size_t kept = 0;
         for (size_t k = 0; k < layers->size(); ++k) {
-          if (perLanguage && !LayerLanguages((*layers)[k], layerWhere(k)).count(variant.empty() ? kLanguages[0] : variant)) continue;
+          if (perLanguage &&
+              !LayerLanguages((*layers)[k], layerWhere(k)).count(variant.empty() ? kLanguages[0] : variant))
+            continue;
           Where lw{vw.prefix + "layers[" + std::to_string(k) + "]: "};
           s.layers.push_back(ParseLayer(v["layers"][kept++], lw, true));
         }

@@ -33,7 +33,7 @@ struct Note {
 // One sound source placed in time. Which fields matter depends on the kind.
 struct Layer {
   Kind kind = Kind::Tone;
-  float at = 0;    // start, seconds
+  float at = 0;  // start, seconds
   float gain = 1;
   float duration = 0.2f;
   int repeat = 1;
@@ -51,19 +51,19 @@ struct Layer {
 
   // noise
   NoiseColour colour = NoiseColour::White;
-  Filter filter;  // also applied to tones when set
+  Filter filter;    // also applied to tones when set
   float grain = 0;  // impulses per second; 0 is continuous noise
 
   // pluck, bell
-  float decay = 0.6f;        // seconds until about -60 dB
-  float brightness = 0.5f;   // pluck: 0 dull .. 1 bright
+  float decay = 0.6f;                             // seconds until about -60 dB
+  float brightness = 0.5f;                        // pluck: 0 dull .. 1 bright
   std::vector<std::pair<float, float>> partials;  // bell: (frequency ratio, amplitude)
 
   // melody
   float tempo = 120;  // beats per minute
   std::vector<Note> notes;
   std::string instrument = "triangle";  // a wave name, "pluck", "bell" or "organ"
-  float gate = 0.9f;  // fraction of a note's length that it sounds before its release
+  float gate = 0.9f;                    // fraction of a note's length that it sounds before its release
 
   // speech
   std::string text;

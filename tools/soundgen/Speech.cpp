@@ -76,8 +76,8 @@ std::optional<Clip> Espeak::Speak(const Layer& layer, int rate) {
   }
   fs::remove(wav, ec);
   if (!clip || clip->samples.empty()) {
-    std::fprintf(stderr, "soundgen: warning: %s could not speak \"%s\" with voice %s; using tones\n",
-                 program_.c_str(), layer.text.c_str(), layer.voice.c_str());
+    std::fprintf(stderr, "soundgen: warning: %s could not speak \"%s\" with voice %s; using tones\n", program_.c_str(),
+                 layer.text.c_str(), layer.voice.c_str());
     return std::nullopt;
   }
   TrimSilence(*clip, 0.02f);

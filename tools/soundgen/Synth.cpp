@@ -204,8 +204,7 @@ std::vector<float> Noise(const Layer& l, int rate, Random& rng) {
 }
 
 // Karplus-Strong: a burst of noise circulating through a damped delay line of one period.
-std::vector<float> Pluck(float freq, float duration, float decay, float brightness, int rate,
-                         Random& rng) {
+std::vector<float> Pluck(float freq, float duration, float decay, float brightness, int rate, Random& rng) {
   std::vector<float> s(Samples(duration, rate));
   size_t period = std::max<size_t>(2, static_cast<size_t>(static_cast<float>(rate) / freq + 0.5f));
   std::vector<float> line(period);
@@ -263,17 +262,18 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
 }
 
 std::vector<float> MelodyNote(const Layer& l, float freq, float seconds, int rate, Random& rng) {
-  if (l.instrument == "pluck") return Pluck(freq, seconds + 0.4f, std::max(seconds * 1.5f, 0.3f), l.brightness, rate, rng);
+  if (l.instrument == "pluck")
+    return Pluck(freq, seconds + 0.4f, std::max(seconds * 1.5f, 0.3f), l.brightness, rate, rng);
   if (l.instrument == "bell") return Bell(freq, seconds + l.decay, l.decay, l.partials, rate);
   Layer v = l;
   if (l.instrument == "organ") {
     v.harmonics = {1.0f, 0.5f, 0.3f, 0.0f, 0.15f};
   } else {
-    v.wave = l.instrument == "sine" ? Wave::Sine
-           : l.instrument == "square" ? Wave::Square
-           : l.instrument == "saw" ? Wave::Saw
-           : l.instrument == "pulse" ? Wave::Pulse
-           : Wave::Triangle;
+    v.wave = l.instrument == "sine"     ? Wave::Sine
+             : l.instrument == "square" ? Wave::Square
+             : l.instrument == "saw"    ? Wave::Saw
+             : l.instrument == "pulse"  ? Wave::Pulse
+                                        : Wave::Triangle;
   }
   return Voice(v, seconds + l.envelope.release, rate, [freq](float) { return freq; });
 }
@@ -373,8 +373,7 @@ Clip Render(const SoundEntry& sound, int rate, const SpeechFn& speech) {
       float start = l.at + static_cast<float>(r) * l.interval;
       MixInto(clip.samples, once, Samples(start, rate), l.gain);
     }
-    float len = l.repeat > 1 ? l.interval * static_cast<float>(l.repeat - 1) + l.NominalLength()
-                             : l.NominalLength();
+    float len = l.repeat > 1 ? l.interval * static_cast<float>(l.repeat - 1) + l.NominalLength() : l.NominalLength();
     nominal = std::max(nominal, l.at + len);
   }
   if (sound.length > 0) nominal = sound.length;
@@ -521,7 +520,8 @@ Clip Resample(const Clip& clip, int rate) {
     float t = static_cast<float>(pos - static_cast<double>(k));
     float p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
     // Catmull-Rom
-    out.samples[i] = p1 + 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+    out.samples[i] =
+        p1 + 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
   }
   if (rate > clip.rate) {
     // Interpolation leaves faint mirror images of the source band above its old Nyquist

@@ -39,10 +39,12 @@ struct Options {
 };
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "soundgen: %s\nusage: rr_soundgen --out DIR --stamp FILE [--espeak PROGRAM] "
-                       "[--rate HZ] MANIFEST\n"
-                       "       rr_soundgen --check --out DIR --stamp-dir DIR --stamp FILE "
-                       "MANIFEST...\n", why);
+  std::fprintf(stderr,
+               "soundgen: %s\nusage: rr_soundgen --out DIR --stamp FILE [--espeak PROGRAM] "
+               "[--rate HZ] MANIFEST\n"
+               "       rr_soundgen --check --out DIR --stamp-dir DIR --stamp FILE "
+               "MANIFEST...\n",
+               why);
   return 2;
 }
 
@@ -97,8 +99,8 @@ int Check(const Options& o) {
         const std::string path = OutputPath(s);
         auto [it, fresh] = owner.emplace(path, m);
         if (!fresh) {
-          std::fprintf(stderr, "soundgen: error: clip %s is made by both %s and %s\n",
-                       path.c_str(), it->second.c_str(), m.c_str());
+          std::fprintf(stderr, "soundgen: error: clip %s is made by both %s and %s\n", path.c_str(), it->second.c_str(),
+                       m.c_str());
           ok = false;
         }
       }
@@ -190,8 +192,7 @@ int Generate(const Options& o) {
     std::fprintf(stderr, "soundgen: error: cannot write %s\n", o.stamp.c_str());
     return 1;
   }
-  std::printf("soundgen: %s: %zu clip(s), %zu written\n", manifest.filename().c_str(),
-              sounds.size(), jobs.size());
+  std::printf("soundgen: %s: %zu clip(s), %zu written\n", manifest.filename().c_str(), sounds.size(), jobs.size());
   return 0;
 }
 

@@ -40,7 +40,8 @@ bool HeadlessBackend::Resize(int width, int height) {
 
 bool HeadlessBackend::Resize(int width, int height, std::string& error) {
   if (Resize(width, height)) return true;
-  error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " off-screen surface: " + SDL_GetError();
+  error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+          " off-screen surface: " + SDL_GetError();
   return false;
 }
 

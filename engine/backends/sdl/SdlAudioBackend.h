@@ -39,9 +39,9 @@ private:
   using Clock = std::chrono::steady_clock;
 
   struct Channel {
-    VoiceId voice = 0;      // 0: free
+    VoiceId voice = 0;  // 0: free
     bool main = false;
-    float scale = 1;        // one-shot volume relative to the voice's volume
+    float scale = 1;  // one-shot volume relative to the voice's volume
     bool loop = false;
     float length = 0;
     Clock::time_point start{};

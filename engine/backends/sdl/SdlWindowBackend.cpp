@@ -37,7 +37,8 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_PAGEDOWN: return KeyCode::PageDown;
     default:
       if (k >= SDLK_1 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_1));
-      if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_KP_1));
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (k - SDLK_KP_1));
       return KeyCode::None;
   }
 }
@@ -79,8 +80,8 @@ SdlWindowBackend::SdlWindowBackend(Runtime& runtime, const Options& options) : m
   // picture is as sharp as its screen; input is mapped from window to drawable pixels below.
   flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-  m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              flags);
+  m_window =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!m_window) {
     m_error = std::string("cannot open the window: ") + SDL_GetError();
     return;
@@ -306,9 +307,7 @@ void SdlWindowBackend::FlushInput() {
   m_pendingKeys.clear();
 }
 
-bool SdlWindowBackend::ShouldPause() const {
-  return !Application::runInBackground() && (m_minimized || !m_focused);
-}
+bool SdlWindowBackend::ShouldPause() const { return !Application::runInBackground() && (m_minimized || !m_focused); }
 
 void SdlWindowBackend::Pace(bool drawn) {
 #ifdef __EMSCRIPTEN__

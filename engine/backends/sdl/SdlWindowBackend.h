@@ -85,7 +85,6 @@ public:
   // Pushes the events gathered since the last call into the input state.
   void FlushInput();
 
-
 private:
   void PublishScreenSize();
   void QueuePointer(PointerInput::Type type, int id, float x, float y);

@@ -91,9 +91,7 @@ void AnswerByMessage(int32_t id, bool ok) {
 
 class EmulatedDialogPlugin : public ITQNativeDialogPlugin {
 public:
-  int32_t ShowDialog(const std::string& title, const std::string& msg) override {
-    return Open(title, msg, "", "OK");
-  }
+  int32_t ShowDialog(const std::string& title, const std::string& msg) override { return Open(title, msg, "", "OK"); }
   int32_t ShowDialogClose(const std::string& title, const std::string& msg, const std::string& close) override {
     return Open(title, msg, "", close);
   }
@@ -417,8 +415,9 @@ void TQPluginEmulator::AppendAnalytics(const std::string& eventID, const TQAnaly
   }
   if (status != FileUtil::ReadStatus::Ok) Debug::LogError("[ERROR] cannot append to " + m_analyticsPath + ": " + why);
   else if (endedMidLine)
-    Debug::LogWarning("analytics.jsonl ended inside a line (an event cut short earlier); it was ended with a line "
-                      "break before the next event");
+    Debug::LogWarning(
+        "analytics.jsonl ended inside a line (an event cut short earlier); it was ended with a line "
+        "break before the next event");
 }
 
 }  // namespace TQPluginSDK

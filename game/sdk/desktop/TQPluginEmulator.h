@@ -25,11 +25,11 @@ namespace TQPluginSDK {
 
 // Command-line settings of the emulator, per Runtime. Set them before the plug-in starts.
 struct TQPluginEmulatorSettings {
-  bool adsFill = true;           // --ads fill|fail: whether loads succeed
-  std::string channel;           // --channel: the store channel the plug-in reports
-  double loadDelay = 0.5;        // seconds from LoadAds to its report
+  bool adsFill = true;     // --ads fill|fail: whether loads succeed
+  std::string channel;     // --channel: the store channel the plug-in reports
+  double loadDelay = 0.5;  // seconds from LoadAds to its report
   double interstitialAutoClose = 5;
-  double videoLength = 4;        // seconds a rewarded video plays before it completes
+  double videoLength = 4;  // seconds a rewarded video plays before it completes
 
   static TQPluginEmulatorSettings& SP();
   // "fill" or "fail"; anything else is refused with a logged error. Returns whether it was taken.
@@ -152,7 +152,7 @@ private:
   float m_scaleFactor = 1;
   std::string m_analyticsPath;
   static constexpr double kBackKeyDebounce = 0.3;  // seconds
-  int32_t m_quitDialog = 0;  // the quit question last shown, 0 when none
+  int32_t m_quitDialog = 0;                        // the quit question last shown, 0 when none
   double m_quitShownAt = 0;
   engine::Ref<engine::Object> m_driver;
 

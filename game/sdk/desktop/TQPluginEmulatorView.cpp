@@ -29,7 +29,6 @@ void TQPluginEmulatorView::Bind(engine::ClassBinder<TQPluginEmulatorView>&) {}
 
 namespace {
 
-
 SceneObject* Box(SceneObject* parent, const std::string& name, Color color, bool takesTaps) {
   SceneObject* o = parent->CreateChild(name);
   auto* img = o->AddComponent<engine::Image>();
@@ -114,7 +113,8 @@ void TQPluginEmulatorView::Build() {
   SceneObject* inter = Box(root, "Interstitial", Color{0, 0, 0, 0.85f}, true);
   inter->rectTransform()->Stretch();
   Label(inter, "Label", host.Text("ui_ad_interstitial", "Interstitial ad"), 44);
-  SceneObject* close = MakeButton<&TQPluginEmulatorView::OnAdClose>(inter, this, "AdClose", host.Text("ui_ad_close", "Close"), Color{0.8f, 0.2f, 0.2f, 1});
+  SceneObject* close = MakeButton<&TQPluginEmulatorView::OnAdClose>(
+      inter, this, "AdClose", host.Text("ui_ad_close", "Close"), Color{0.8f, 0.2f, 0.2f, 1});
   Place(close, {1, 1}, {1, 1}, {-24, -24}, {140, 64});
   m_interstitial = inter;
 
@@ -132,7 +132,8 @@ void TQPluginEmulatorView::Build() {
   engine::Text* countdown = Label(video, "Countdown", "", 36);
   Place(countdown->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {300, 60});
   m_countdown = countdown;
-  SceneObject* skip = MakeButton<&TQPluginEmulatorView::OnAdSkip>(video, this, "AdSkip", host.Text("ui_ad_skip", "Skip"), Color{0.45f, 0.45f, 0.45f, 1});
+  SceneObject* skip = MakeButton<&TQPluginEmulatorView::OnAdSkip>(
+      video, this, "AdSkip", host.Text("ui_ad_skip", "Skip"), Color{0.45f, 0.45f, 0.45f, 1});
   Place(skip, {1, 1}, {1, 1}, {-24, -24}, {140, 64});
   m_video = video;
 
@@ -146,9 +147,11 @@ void TQPluginEmulatorView::Build() {
   engine::Text* message = Label(panel, "Message", "", 28);
   Place(message->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {520, 140});
   message->color = Color::black();
-  SceneObject* ok = MakeButton<&TQPluginEmulatorView::OnDialogOK>(panel, this, "DialogOK", "OK", Color{0.2f, 0.55f, 0.25f, 1});
+  SceneObject* ok =
+      MakeButton<&TQPluginEmulatorView::OnDialogOK>(panel, this, "DialogOK", "OK", Color{0.2f, 0.55f, 0.25f, 1});
   Place(ok, {0.5f, 0}, {0.5f, 0}, {-120, 20}, {200, 64});
-  SceneObject* no = MakeButton<&TQPluginEmulatorView::OnDialogClose>(panel, this, "DialogClose", "Close", Color{0.5f, 0.5f, 0.5f, 1});
+  SceneObject* no =
+      MakeButton<&TQPluginEmulatorView::OnDialogClose>(panel, this, "DialogClose", "Close", Color{0.5f, 0.5f, 0.5f, 1});
   Place(no, {0.5f, 0}, {0.5f, 0}, {120, 20}, {200, 64});
   m_dialog = dialog;
   m_dialogTitle = title;

@@ -57,7 +57,8 @@ private:
 
   engine::Ref<engine::SceneObject> m_banner, m_rect, m_interstitial, m_video, m_dialog;
   engine::Ref<engine::Image> m_progress;
-  engine::Ref<engine::Text> m_bannerLabel, m_rectLabel, m_countdown, m_dialogTitle, m_dialogMessage, m_okLabel, m_closeLabel;
+  engine::Ref<engine::Text> m_bannerLabel, m_rectLabel, m_countdown, m_dialogTitle, m_dialogMessage, m_okLabel,
+      m_closeLabel;
   engine::Ref<engine::SceneObject> m_okButton;
 };
 

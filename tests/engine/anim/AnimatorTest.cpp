@@ -333,10 +333,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{R"({"length": 1e-12, "loop": true})", "length"},
         BadClip{R"({"loop": true, "events": [{"time": 1e-9, "function": "Begin"}]})", "length"},
         BadClip{R"({"length": 1e7})", "length"},
-        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[1e39, 0]]}]})", "tracks[0].keys[0].time"},
-        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[0, -1e300]]}]})", "tracks[0].keys[0].value"},
-        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [{"t": 0, "v": 1, "out": 1e40}]}]})",
-                "tracks[0].keys[0].out"},
+        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[1e39, 0]]}]})",
+                "tracks[0].keys[0].time"},
+        BadClip{R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [[0, -1e300]]}]})",
+                "tracks[0].keys[0].value"},
+        BadClip{
+            R"({"length": 1, "tracks": [{"property": "localPosition.x", "keys": [{"t": 0, "v": 1, "out": 1e40}]}]})",
+            "tracks[0].keys[0].out"},
         BadClip{R"({"length": 1, "events": [{"time": 1e39, "function": "Begin"}]})", "events[0].time"},
         BadClip{R"({"length": 1, "events": [{"time": 0, "function": "Count", "int": 1e20}]})", "events[0].int"},
         BadClip{R"({"length": 1, "events": [{"time": 0, "function": "Scale", "float": 1e39}]})", "events[0].float"}));

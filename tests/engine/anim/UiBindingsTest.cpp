@@ -34,7 +34,7 @@ TEST(UiBindings, TemplateImagesTakeSpritePathsAndClipsDriveColourSpriteAndAlpha)
   auto* pm = tv->Find("pm")->GetComponent<Image>();
   ASSERT_TRUE(pm);
   EXPECT_EQ(pm->sprite, db.LoadSprite("Lv_3/tv_off"));
-  EXPECT_FLOAT_EQ(pm->color.a, 0);  // the clip's first pose applies on activation
+  EXPECT_FLOAT_EQ(pm->color.a, 0);                 // the clip's first pose applies on activation
   for (int i = 0; i < 6; ++i) rt.RunFrame(0.125);  // t = 0.75
   EXPECT_FLOAT_EQ(pm->color.a, 0.75f);
   EXPECT_FLOAT_EQ(pm->color.r, 0.25f);

@@ -98,8 +98,8 @@ TEST_F(AssetDatabaseTest, PathsOutsideTheRootAreRefusedWithOneError) {
   ASSERT_EQ(symlink((first.root / "Config/inside.txt").c_str(), (first.root / "Config/alias.txt").c_str()), 0);
 
   const std::string relativeEscape = "../" + outside.root.filename().string() + "/secret";
-  for (const std::string& path : {relativeEscape, std::string("/etc/passwd"), secret.string(), std::string("link"),
-                                  std::string("dir/secret")}) {
+  for (const std::string& path :
+       {relativeEscape, std::string("/etc/passwd"), secret.string(), std::string("link"), std::string("dir/secret")}) {
     Log::Clear();
     EXPECT_FALSE(db.LoadText(path)) << path;
     EXPECT_EQ(Log::Lines().size(), 1u) << path;
@@ -224,9 +224,8 @@ TEST(PictureDensity, TheSmallestThatCoversTheScaleAlongTheAxisThatNeedsMore) {
     Vector2 screen;
     int density;
   } cases[] = {
-      {{1136, 640}, 1},  {{1024, 768}, 2},  {{1280, 720}, 2},  {{1920, 1080}, 2}, {{2272, 1280}, 2},
-      {{2340, 1080}, 3}, {{2560, 1440}, 3}, {{3840, 2160}, 3}, {{800, 450}, 1},   {{1140, 642}, 1},
-      {{0, 0}, 1},       {{-5, 640}, 1},
+      {{1136, 640}, 1},  {{1024, 768}, 2},  {{1280, 720}, 2}, {{1920, 1080}, 2}, {{2272, 1280}, 2}, {{2340, 1080}, 3},
+      {{2560, 1440}, 3}, {{3840, 2160}, 3}, {{800, 450}, 1},  {{1140, 642}, 1},  {{0, 0}, 1},       {{-5, 640}, 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AssetDatabase::PictureDensityFor(c.screen, {1136, 640}), c.density) << c.screen.x << "x" << c.screen.y;

@@ -28,8 +28,7 @@ protected:
     root.WritePng("Sprites/Lv/sign.png", 2, 2, 1, 1, 1);
     root.WritePng("Sprites/Lv/sign@2x.png", 4, 4, 200, 100, 50, 128);
     root.WritePng("Sprites/Com/tv.png", 5, 5, 0, 0, 0);
-    root.Write("Templates/Common/Tv.json",
-               R"({"name": "Tv", "components": [{"type": "Image", "sprite": "Com/tv"}]})");
+    root.Write("Templates/Common/Tv.json", R"({"name": "Tv", "components": [{"type": "Image", "sprite": "Com/tv"}]})");
     root.Write("Templates/Lv.json", R"({"name": "Lv", "components": [{"type": "Image", "sprite": "Lv/bg"}],
       "children": [{"name": "sign", "components": [{"type": "Image", "sprite": "Lv/sign", "color": "#ffffff"}]},
                    {"name": "tv", "template": "Common/Tv"},

@@ -17,8 +17,8 @@ inline void PutPngChunk(std::string& out, const char* type, const std::string& d
   const size_t start = out.size();
   out.append(type, 4);
   out += data;
-  PutBigEndian32(out, static_cast<uint32_t>(
-                          crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start))));
+  PutBigEndian32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start),
+                                                  static_cast<uInt>(out.size() - start))));
 }
 
 // Raw deflate of `n` zero bytes; `finish` ends the stream, otherwise the block is flushed whole so

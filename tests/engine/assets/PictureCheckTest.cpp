@@ -165,7 +165,8 @@ TEST_F(HostilePictureTest, IsRefusedOnceAndTheRestLoads) {
       // 3.5 MB on disk, 3.6 GB once decoded: the decoder writes past a buffer it can not index.
       {"bomb", rrtest::PngOfZeros(30000, 30000), "Sprites/Main/bg.png: refused: declares 30000x30000 pixels"},
       // The decoder never returns.
-      {"cut after a note", rrtest::PngOfZeros(3, 2).substr(0, 33) + note, "Sprites/Main/bg.png: refused: the PNG is cut short"},
+      {"cut after a note", rrtest::PngOfZeros(3, 2).substr(0, 33) + note,
+       "Sprites/Main/bg.png: refused: the PNG is cut short"},
   };
   for (const auto& c : cases) {
     root.Write("Sprites/Main/bg.png", c.bytes);

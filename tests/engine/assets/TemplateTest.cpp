@@ -24,7 +24,9 @@ public:
   int awakes = 0;
   void Awake() override { ++awakes; }
 };
-void TplPicture::Bind(ClassBinder<TplPicture>& b) { b.field("sprite", &TplPicture::sprite).field("color", &TplPicture::color); }
+void TplPicture::Bind(ClassBinder<TplPicture>& b) {
+  b.field("sprite", &TplPicture::sprite).field("color", &TplPicture::color);
+}
 RR_REGISTER(TplPicture)
 
 class TplLinks : public Component {
@@ -264,9 +266,10 @@ TEST_F(TemplateTest, NumbersThatDoNotFitTheirFieldAreRefusedAndTheFieldKeepsItsV
   EXPECT_EQ(tpl->GetComponent<TplLinks>()->label, "kept");
   EXPECT_EQ(tpl->GetComponent<TplPicture>()->color, Color::white());
   EXPECT_EQ(tpl->Find("Plain")->transform()->localPosition(), Vector3::zero());
-  const char* fields[] = {"Root: expected a whole number", "Root: rect.sizeDelta: expected finite", "Root: rotation: expected a finite",
-                          "Root: scale: expected a finite", "Root: TplLinks.speed: expected a finite",
-                          "Root: TplPicture.color: expected finite", "Root/Plain: position: expected finite"};
+  const char* fields[] = {"Root: expected a whole number",           "Root: rect.sizeDelta: expected finite",
+                          "Root: rotation: expected a finite",       "Root: scale: expected a finite",
+                          "Root: TplLinks.speed: expected a finite", "Root: TplPicture.color: expected finite",
+                          "Root/Plain: position: expected finite"};
   for (const char* f : fields) EXPECT_EQ(Log::Count(f), 1u) << f;
   EXPECT_EQ(Log::Count("Numbers.json: "), std::size(fields));
   EXPECT_EQ(Log::Lines().size(), std::size(fields));
@@ -274,7 +277,8 @@ TEST_F(TemplateTest, NumbersThatDoNotFitTheirFieldAreRefusedAndTheFieldKeepsItsV
 
 TEST_F(TemplateTest, AssetFieldsLoadThroughTheDatabase) {
   files.WritePng("Sprites/Goods/d_ykq.png", 8, 4, 0, 255, 0);
-  files.Write("Clips/Lv_1/wave.json", R"({"length": 1, "tracks": [{"property": "localScale.x", "keys": [[0, 1], [1, 2]]}]})");
+  files.Write("Clips/Lv_1/wave.json",
+              R"({"length": 1, "tracks": [{"property": "localScale.x", "keys": [[0, 1], [1, 2]]}]})");
   files.Write("Templates/Item.json", R"({
     "components": [{"type": "TplPicture", "sprite": "Goods/d_ykq"},
                    {"type": "TplLinks", "clip": "Lv_1/wave"}],

@@ -67,7 +67,7 @@ TEST_F(AudioSourceTest, MuteAndVolumeApplyToWhatIsPlaying) {
   src->setMute(true);
   src->setVolume(0.5f);  // remembered, still silent
   src->setMute(false);
-  src->setVolume(7.f);   // clamped
+  src->setVolume(7.f);  // clamped
   src->setVolume(-1.f);
   EXPECT_EQ(src->volume(), 0.f);
   EXPECT_EQ(rec->EventLines(), (Lines{"play bg loop 1", "volume 0", "volume 0.5", "volume 1", "volume 0"}));

@@ -145,10 +145,8 @@ TEST_F(ScriptRunnerTest, PathFormsAndPrefixResolvers) {
     const char* path;
     const char* why;
   } misses[] = {
-      {"Nobody", "no object named 'Nobody'"},
-      {"Canvas/Panel/Nobody", "'Canvas/Panel' has no child 'Nobody'"},
-      {"Stage/Panel", "no scene root named 'Stage'"},
-      {"slot:second", "no slot holds 'second'"},
+      {"Nobody", "no object named 'Nobody'"},         {"Canvas/Panel/Nobody", "'Canvas/Panel' has no child 'Nobody'"},
+      {"Stage/Panel", "no scene root named 'Stage'"}, {"slot:second", "no slot holds 'second'"},
       {"pocket:x", "unknown path prefix 'pocket:'"},
   };
   for (const Miss& m : misses) {
@@ -176,7 +174,8 @@ TEST_F(ScriptRunnerTest, FailuresAreOneLineWithFileLineAndCommand) {
       {"key f13\n", "script t.txt:1: key f13: unknown key 'f13'"},
       {"pad start\n", "script t.txt:1: pad start: unknown gamepad button 'start'"},
       {"focus Nobody\n", "script t.txt:1: focus Nobody: no object named 'Nobody'"},
-      {"frames many\n", "script t.txt:1: frames many: expected a whole number of frames from 0 to 10000000, got 'many'"},
+      {"frames many\n",
+       "script t.txt:1: frames many: expected a whole number of frames from 0 to 10000000, got 'many'"},
       {"screenshot nothing/../../../../../../proc/forbidden.png\n", "script t.txt:1: screenshot"},
       {"screenshot /proc/forbidden/a.png\n", "script t.txt:1: screenshot"},
   };
@@ -276,9 +275,9 @@ TEST_F(ScriptRunnerTest, QuittingBeforeTheEndFailsQuittingInTheLastCommandDoesNo
       {7, "frames 10\n", nullptr},
       {1, "key escape\n", nullptr},  // the back key closes the program in its first frame
       {1, "wait 5\n", nullptr},
-      {4, "frames 1\nframes 5\nframes 1\n",
-       "script t.txt:2: frames 5: the program quit at frame "},
-      {1, "await active Nobody 5\n", "script t.txt:1: await active Nobody 5: the program quit while waiting: no object named 'Nobody'"},
+      {4, "frames 1\nframes 5\nframes 1\n", "script t.txt:2: frames 5: the program quit at frame "},
+      {1, "await active Nobody 5\n",
+       "script t.txt:1: await active Nobody 5: the program quit while waiting: no object named 'Nobody'"},
   };
   for (const Case& c : cases) {
     runtime.quitRequested = false;

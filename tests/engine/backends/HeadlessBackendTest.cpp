@@ -164,7 +164,11 @@ TEST(HeadlessBackend, DrawsAFrameOnlyWhenWhatItShowsChanged) {
     int x, y, rgb;  // a pixel that shows it (rgb -1: none checked)
   };
   const Change changes[] = {
-      {"a colour", [&] { image->color = {0, 1, 0, 1}; }, 50, 50, 0x00ff00},
+      {"a colour",
+       [&] {
+         image->color = {0, 1, 0, 1};
+       },
+       50, 50, 0x00ff00},
       {"a move",
        [&] {
          r->anchorMin = {0.5f, 0.3f};

@@ -211,8 +211,8 @@ TEST_F(SdlWindowBackendTest, DrawsTheCanvasAndScreenshotsIt) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
   auto at = [&](int x, int y) {
     Uint8 r, g, b, a;
-    SDL_GetRGBA(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4), rgba->format, &r,
-                &g, &b, &a);
+    SDL_GetRGBA(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4), rgba->format,
+                &r, &g, &b, &a);
     return (r << 16) | (g << 8) | b;
   };
   EXPECT_EQ(at(200, 150), 0x00ff00) << "the box in the middle";

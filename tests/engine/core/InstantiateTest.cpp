@@ -23,7 +23,10 @@ public:
   void Count(int n) { hits += n; }
 };
 void Target::Bind(ClassBinder<Target>& b) {
-  b.field("hits", &Target::hits).method("Hit", &Target::Hit).method("Say", &Target::Say).method("Count", &Target::Count);
+  b.field("hits", &Target::hits)
+      .method("Hit", &Target::Hit)
+      .method("Say", &Target::Say)
+      .method("Count", &Target::Count);
 }
 RR_REGISTER(Target)
 
@@ -181,7 +184,8 @@ TEST(Reflection, EnumFieldsReadFromANumberOrFromAValueName) {
     const char* json;
     named::Fruit expected;
     size_t problems;
-  } cases[] = {{"2", named::Fruit::Pear, 0}, {"\"Apple\"", named::Fruit::Apple, 0}, {"\"Plum\"", named::Fruit::None, 1}};
+  } cases[] = {
+      {"2", named::Fruit::Pear, 0}, {"\"Apple\"", named::Fruit::Apple, 0}, {"\"Plum\"", named::Fruit::None, 1}};
   for (const Case& c : cases) {
     ctx.problems.clear();
     named::Fruit f = named::Fruit::None;

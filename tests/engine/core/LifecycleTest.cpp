@@ -66,7 +66,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
   parent->SetActive(false);
   parent->SetActive(true);
   Frame();
-  EXPECT_EQ(events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
@@ -94,7 +95,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsEmptyOnlyThen) {
   EXPECT_FALSE(ro);
   EXPECT_FALSE(rp);
   EXPECT_EQ(rt.FindRoot("o"), nullptr);
-  EXPECT_EQ((std::vector<std::string>(events.end() - 2, events.end())), (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+  EXPECT_EQ((std::vector<std::string>(events.end() - 2, events.end())),
+            (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
 }
 
 // Destroy called during a frame's Update: the object gets its whole frame, then goes.
@@ -178,7 +180,7 @@ TEST_F(LifecycleTest, RoutineWaitsOnScaledTimeThenNextFrameThenRealTime) {
   Time::setTimeScale(0.5f);
   r->StartCoroutine(r->Timed());
   EXPECT_EQ(r->log, (std::vector<std::string>{"begin"}));  // runs at once up to its first wait
-  for (int i = 0; i < 59; ++i) Frame();                  // 59 frames of 1/120 s game time
+  for (int i = 0; i < 59; ++i) Frame();                    // 59 frames of 1/120 s game time
   EXPECT_EQ(r->log.size(), 1u);
   Frame();  // frame 60: 0.5 s of game time reached
   ASSERT_EQ(r->log.size(), 2u);

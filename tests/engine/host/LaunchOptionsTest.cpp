@@ -24,8 +24,9 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 }
 
 TEST(LaunchOptions, EveryOptionTakesItsValue) {
-  LaunchParse p = Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--script", "s.txt", "--screenshot-dir", "shots", "--demo",
-                         "--renderer", "software", "--verbose", "--draw-all"});
+  LaunchParse p =
+      Parse({"--headless", "--data-dir", "/tmp/d", "--lang", "jp", "--screen", "800x600", "--script", "s.txt",
+             "--screenshot-dir", "shots", "--demo", "--renderer", "software", "--verbose", "--draw-all"});
   ASSERT_TRUE(p.ok()) << p.error;
   const LaunchOptions& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -103,8 +104,9 @@ TEST(LaunchOptions, BadCommandLinesSayWhatIsWrong) {
 
 TEST(LaunchOptions, HelpListsEveryOptionOnItsOwnLine) {
   const std::string help = LaunchOptionsHelp("remote-riddles");
-  for (const char* name : {"--headless", "--data-dir DIR", "--lang CODE", "--screen WxH", "--script FILE", "--screenshot-dir DIR", "--demo", "--frames N",
-                           "--renderer", "--verbose", "--draw-all", "--help", "--version"})
+  for (const char* name :
+       {"--headless", "--data-dir DIR", "--lang CODE", "--screen WxH", "--script FILE", "--screenshot-dir DIR",
+        "--demo", "--frames N", "--renderer", "--verbose", "--draw-all", "--help", "--version"})
     EXPECT_NE(help.find(std::string("\n  ") + name), std::string::npos) << name;
 }
 

@@ -77,7 +77,8 @@ TEST_F(Physics2DTest, MovingStraightFromOneZoneIntoAnotherEndsTheOldOneFirst) {
   Take();
   goods->rectTransform()->anchoredPosition = {200, 0};
   Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"zoneA exit goods", "goods exit zoneA", "zoneB enter goods", "goods enter zoneB"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"zoneA exit goods", "goods exit zoneA", "zoneB enter goods",
+                                              "goods enter zoneB"}));
 }
 
 TEST_F(Physics2DTest, OverlapEndsAtOnceWhenEitherSideGoesAway) {
@@ -173,8 +174,7 @@ TEST_F(Physics2DTest, OverlapPointFollowsAConcavePolygon) {
       {{45, 15}, true},   // the bottom bar
       {{45, 60}, false},  // the notch
       {{45, 95}, false},  // above the notch
-      {{-5, 10}, false},
-      {{95, 45}, false},
+      {{-5, 10}, false}, {{95, 45}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(poly->OverlapPoint(world(c.local.x, c.local.y)), c.inside) << c.local.x << "," << c.local.y;

@@ -154,9 +154,14 @@ TEST(PersistentDataPathTest, StartUpRemovesTemporariesLeftByAnInterruptedSave) {
   Runtime rt;
   rrtest::TempDir dir;
   std::filesystem::create_directories(dir / "config/deeper");
-  const std::vector<std::string> stale{"prefs.json.tmp-Ab12Cd", "config/Level.json.tmp-x9Y8z7", "config/Set.json.tmp-000000"};
-  const std::vector<std::string> kept{"prefs.json", "config/Level.json", "notes.tmp-1", "config/Set.json.tmp-toolong1",
-                                      "config/deeper/Audio.json.tmp-abcdef", ".tmp-abcdef"};
+  const std::vector<std::string> stale{"prefs.json.tmp-Ab12Cd", "config/Level.json.tmp-x9Y8z7",
+                                       "config/Set.json.tmp-000000"};
+  const std::vector<std::string> kept{"prefs.json",
+                                      "config/Level.json",
+                                      "notes.tmp-1",
+                                      "config/Set.json.tmp-toolong1",
+                                      "config/deeper/Audio.json.tmp-abcdef",
+                                      ".tmp-abcdef"};
   for (const auto& n : stale) rrtest::WriteFile(dir / n, "partial");
   for (const auto& n : kept) rrtest::WriteFile(dir / n, "kept");
   std::filesystem::create_directory(dir / "config/Folder.tmp-abcdef");

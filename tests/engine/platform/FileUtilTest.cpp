@@ -68,7 +68,8 @@ TEST_F(FileUtilTest, AtomicWriteReplacesContentAndLeavesOnlyTheFile) {
 // Every failure point of the write: the old file survives whole, the temporary file is cleaned
 // up, the failure is reported and logged.
 TEST_F(FileUtilTest, FailedWriteKeepsOldContentAndRemovesTemp) {
-  for (WriteStage stage : {WriteStage::TempCreated, WriteStage::DataWritten, WriteStage::Synced, WriteStage::BeforeRename}) {
+  for (WriteStage stage :
+       {WriteStage::TempCreated, WriteStage::DataWritten, WriteStage::Synced, WriteStage::BeforeRename}) {
     SCOPED_TRACE(static_cast<int>(stage));
     const std::string path = dir / "Set.json";
     rrtest::WriteFile(path, "{\"old\":1}");

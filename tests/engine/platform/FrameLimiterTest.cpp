@@ -33,7 +33,7 @@ TEST_F(FrameLimiterTest, WaitsOutTheRestOfEachPeriod) {
 TEST_F(FrameLimiterTest, SmallOverrunIsCaughtUpOnTheNextFrame) {
   Frame(0.0);
   const double start = now;
-  EXPECT_EQ(Frame(kPeriod + 0.004), 0.0);               // late by 4 ms: start at once
+  EXPECT_EQ(Frame(kPeriod + 0.004), 0.0);                    // late by 4 ms: start at once
   EXPECT_NEAR(Frame(0.002), kPeriod - 0.004 - 0.002, 1e-9);  // and take it back from the next wait
   EXPECT_NEAR(now - start, 2 * kPeriod, 1e-9);
 }

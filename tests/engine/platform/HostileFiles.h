@@ -22,9 +22,12 @@ struct HostileCase {
 };
 
 inline std::vector<HostileCase> HostileCases() {
-  return {{Hostile::LinkToOutsideFile, "LinkToOutsideFile"}, {Hostile::LinkToDevZero, "LinkToDevZero"},
-          {Hostile::DanglingLink, "DanglingLink"},           {Hostile::Fifo, "Fifo"},
-          {Hostile::Folder, "Folder"},                       {Hostile::Oversized, "Oversized"}};
+  return {{Hostile::LinkToOutsideFile, "LinkToOutsideFile"},
+          {Hostile::LinkToDevZero, "LinkToDevZero"},
+          {Hostile::DanglingLink, "DanglingLink"},
+          {Hostile::Fifo, "Fifo"},
+          {Hostile::Folder, "Folder"},
+          {Hostile::Oversized, "Oversized"}};
 }
 
 inline std::string HostileName(const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; }

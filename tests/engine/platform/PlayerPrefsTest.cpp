@@ -89,8 +89,9 @@ TEST_F(PlayerPrefsTest, TypesDefaultsAndDeletion) {
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTreatedAsEmpty) {
-  for (const std::string& bad : std::vector<std::string>{"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3),
-                                                       std::string("{\"level\": 3}\0junk", 17)}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"{\"level\": 3", "[1,2,3]", "\"just a string\"", std::string("\0\0\0", 3),
+                                std::string("{\"level\": 3}\0junk", 17)}) {
     SCOPED_TRACE(bad);
     rrtest::TempDir d;
     rrtest::WriteFile(d / "prefs.json", bad);
@@ -137,12 +138,14 @@ TEST_P(PlayerPrefsHostileTest, IsKeptAsideAndReplaced) {
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PlayerPrefsHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
+INSTANTIATE_TEST_SUITE_P(Entries, PlayerPrefsHostileTest, ::testing::ValuesIn(rrtest::HostileCases()),
+                         rrtest::HostileName);
 
 // Values of kinds the game never sets (a newer version's, another tool's) are not read as
 // preferences but stay in the file when it is written again.
 TEST_F(PlayerPrefsTest, ValuesOfOtherKindsAreKeptAsTheyWere) {
-  rrtest::WriteFile(PrefsFile(), R"({"ok": 5, "flag": true, "list": [1], "obj": {"a": "b"}, "nothing": null, "big": 1e40})");
+  rrtest::WriteFile(PrefsFile(),
+                    R"({"ok": 5, "flag": true, "list": [1], "obj": {"a": "b"}, "nothing": null, "big": 1e40})");
   {
     auto run = StartRun();
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
@@ -154,8 +157,9 @@ TEST_F(PlayerPrefsTest, ValuesOfOtherKindsAreKeptAsTheyWere) {
     ASSERT_TRUE(PlayerPrefs::Save());
   }
   const auto doc = nlohmann::json::parse(rrtest::ReadFile(PrefsFile()));
-  EXPECT_EQ(doc, nlohmann::json::parse(
-                     R"({"ok": 6, "flag": true, "list": "now a string", "obj": {"a": "b"}, "nothing": null, "big": 1e40})"));
+  EXPECT_EQ(doc,
+            nlohmann::json::parse(
+                R"({"ok": 6, "flag": true, "list": "now a string", "obj": {"a": "b"}, "nothing": null, "big": 1e40})"));
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {
@@ -164,7 +168,8 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsOldFileAndRetries) {
     PlayerPrefs::SetInt("level", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::SetInt("level", 2);
-    FileUtil::testing::SetWriteFaultHook([](WriteStage s) { return s == WriteStage::DataWritten ? WriteFault::Fail : WriteFault::None; });
+    FileUtil::testing::SetWriteFaultHook(
+        [](WriteStage s) { return s == WriteStage::DataWritten ? WriteFault::Fail : WriteFault::None; });
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);  // still held in memory
     EXPECT_EQ(nlohmann::json::parse(rrtest::ReadFile(PrefsFile()))["level"], 1);
@@ -181,7 +186,8 @@ TEST_F(PlayerPrefsTest, CrashDuringSaveLeavesThePreviousPrefs) {
     PlayerPrefs::SetString("lang", "ja");
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::SetString("lang", "ko");
-    FileUtil::testing::SetWriteFaultHook([](WriteStage s) { return s == WriteStage::Synced ? WriteFault::Crash : WriteFault::None; });
+    FileUtil::testing::SetWriteFaultHook(
+        [](WriteStage s) { return s == WriteStage::Synced ? WriteFault::Crash : WriteFault::None; });
     PlayerPrefs::Save();
     FileUtil::testing::SetWriteFaultHook([](WriteStage) { return WriteFault::Crash; });  // and at shutdown
   }

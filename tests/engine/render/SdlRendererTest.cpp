@@ -110,8 +110,10 @@ TEST_F(SdlRendererTest, PicturesAreDrawnFromTheTexturesOwnPixelsWithoutUploads) 
   Quad(tex.get(), 20, 0, 24, 4, Color::white());  // unscaled
   EXPECT_EQ(At(22, 2), (Rgba{0, 255, 0, 255}));
   // A turned one too; plain colour lands over it in order.
-  const Vertex v[4] = {{{30, 2}, Color::white(), {0, 0}}, {{38, 10}, Color::white(), {1, 0}},
-                       {{30, 18}, Color::white(), {1, 1}}, {{22, 10}, Color::white(), {0, 1}}};
+  const Vertex v[4] = {{{30, 2}, Color::white(), {0, 0}},
+                       {{38, 10}, Color::white(), {1, 0}},
+                       {{30, 18}, Color::white(), {1, 1}},
+                       {{22, 10}, Color::white(), {0, 1}}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   renderer.DrawTriangles(tex.get(), v, 4, idx, 6);
   EXPECT_EQ(renderer.cachedTextureCount(), 0u);
@@ -265,8 +267,8 @@ TEST_F(SdlRendererTest, PreparingMakesTheStretchedCopyWithoutDrawing) {
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     renderer.PrepareTriangles(tex.get(), v, 4, idx, 6);
   };
-  prepare(0, 0, 10, 10);    // its own size
-  prepare(50, 0, 90, 20);   // off the target
+  prepare(0, 0, 10, 10);   // its own size
+  prepare(50, 0, 90, 20);  // off the target
   EXPECT_EQ(renderer.prescaledCount(), 0u);
   prepare(0, 0, 40, 20);
   EXPECT_EQ(renderer.prescaledCount(), 1u);
@@ -286,12 +288,15 @@ TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
     Color color;
     float u0, u1;
   };
-  const Case cases[] = {{"plain", Color::white(), 0, 1}, {"tinted", {0.5f, 1, 1, 1}, 0, 1}, {"mirrored", Color::white(), 1, 0}};
+  const Case cases[] = {
+      {"plain", Color::white(), 0, 1}, {"tinted", {0.5f, 1, 1, 1}, 0, 1}, {"mirrored", Color::white(), 1, 0}};
   constexpr int kW = 800, kH = 600;  // well over SdlRenderer::kStretchOnWorker
   static_assert(static_cast<size_t>(kW) * kH * 4 >= SdlRenderer::kStretchOnWorker);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Vertex v[4] = {{{0, 0}, c.color, {c.u0, 0}}, {{kW, 0}, c.color, {c.u1, 0}}, {{kW, kH}, c.color, {c.u1, 1}},
+    const Vertex v[4] = {{{0, 0}, c.color, {c.u0, 0}},
+                         {{kW, 0}, c.color, {c.u1, 0}},
+                         {{kW, kH}, c.color, {c.u1, 1}},
                          {{0, kH}, c.color, {c.u0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SdlRenderer ahead(kW, kH), onTheSpot(kW, kH);

@@ -45,8 +45,7 @@ std::vector<uint8_t> Picture(uint32_t seed) {
 void Background(Target& t, uint32_t seed) {
   std::mt19937 rng(seed);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      reinterpret_cast<uint32_t*>(t.pixels() + y * t.surface->pitch)[x] = rng() & 0xFFFFFFu;
+    for (int x = 0; x < kW; ++x) reinterpret_cast<uint32_t*>(t.pixels() + y * t.surface->pitch)[x] = rng() & 0xFFFFFFu;
 }
 
 int WorstDifference(const Target& a, const Target& b) {
@@ -86,7 +85,8 @@ TEST_P(SoftBlitTest, RoundsAsSdlDoes) {
     } else {
       // Uploaded as the renderer uploads pictures for SDL to draw: ARGB8888.
       std::vector<uint8_t> argb(pic.size());
-      SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_RGBA32, pic.data(), kW * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), kW * 4);
+      SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_RGBA32, pic.data(), kW * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                        kW * 4);
       SDL_Texture* tex = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
       ASSERT_NE(tex, nullptr);
       SDL_UpdateTexture(tex, nullptr, argb.data(), kW * 4);
@@ -95,7 +95,8 @@ TEST_P(SoftBlitTest, RoundsAsSdlDoes) {
       SDL_RenderCopy(sdl.renderer, tex, nullptr, nullptr);
       SDL_DestroyTexture(tex);
       if (c.op == Op::Copy) engine::softblit::CopyRgba(pic.data(), kW * 4, ours.pixels(), ours.surface->pitch, kW, kH);
-      if (c.op == Op::Blend) engine::softblit::BlendRgba(pic.data(), kW * 4, ours.pixels(), ours.surface->pitch, kW, kH);
+      if (c.op == Op::Blend)
+        engine::softblit::BlendRgba(pic.data(), kW * 4, ours.pixels(), ours.surface->pitch, kW, kH);
       if (c.op == Op::Fade)
         engine::softblit::BlendRgbaModulated(pic.data(), kW * 4, ours.pixels(), ours.surface->pitch, kW, kH, c.alpha);
     }
@@ -121,7 +122,7 @@ struct TriangleCase {
   const char* name;
   float degrees, cx, cy, half;
   SDL_Color colour;
-  bool reversed;  // the other winding
+  bool reversed;        // the other winding
   bool banded = false;  // clear, solid and translucent bands across the picture, as art has
 };
 
@@ -135,7 +136,8 @@ TEST_P(SoftTriangleTest, RasterisesAndSamplesAsSdlDoes) {
   for (size_t i = 0; i < pic.size(); i += 4) {
     for (int k = 0; k < 3; ++k) pic[i + k] = static_cast<uint8_t>(rng());
     pic[i + 3] = static_cast<uint8_t>(rng() % 3 == 0 ? 255 : rng());
-    if (const int band = static_cast<int>(i / 4 % kTw) * 3 / kTw; c.banded && band < 2) pic[i + 3] = band == 0 ? 0 : 255;
+    if (const int band = static_cast<int>(i / 4 % kTw) * 3 / kTw; c.banded && band < 2)
+      pic[i + 3] = band == 0 ? 0 : 255;
   }
   SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Surface* ourTarget = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
@@ -147,7 +149,8 @@ TEST_P(SoftTriangleTest, RasterisesAndSamplesAsSdlDoes) {
   }
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlTarget);
   std::vector<uint8_t> argb(pic.size());
-  SDL_ConvertPixels(kTw, kTh, SDL_PIXELFORMAT_RGBA32, pic.data(), kTw * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), kTw * 4);
+  SDL_ConvertPixels(kTw, kTh, SDL_PIXELFORMAT_RGBA32, pic.data(), kTw * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                    kTw * 4);
   SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTw, kTh);
   SDL_UpdateTexture(tex, nullptr, argb.data(), kTw * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -137,7 +137,7 @@ TEST_F(CanvasCameraTest, WindowCentreOfARectIgnoresItsPivotAndReachesItThroughIn
   Image* img = MakeImage(canvas, "corner", {0, 0}, {200, 100});
   RectTransform* corner = img->rectTransform();
   corner->anchorMin = corner->anchorMax = {0, 0};
-  corner->pivot = {0, 0};  // bottom-left corner of the screen, extending right and up
+  corner->pivot = {0, 0};          // bottom-left corner of the screen, extending right and up
   const float px = 1080 / 1136.f;  // pixels per canvas unit when matching width
   const Vector2 c = WindowCenterOf(img->gameObject());
   EXPECT_NEAR(c.x, 100 * px, 0.05);

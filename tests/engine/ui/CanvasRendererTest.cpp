@@ -147,7 +147,6 @@ TEST_F(CanvasRendererTest, UnchangedSceneDrawsTheSameEveryFrame) {
   }
 }
 
-
 // A scene built ahead of its opening sits switched off; preparing it hands the renderer what it
 // will draw once switched on — the quads of its pictures where they will stand, and nothing of
 // what stays off below it, of its labels or of the rest of the screen — and draws nothing.

@@ -108,7 +108,8 @@ TEST_F(DrawShortcutsTest, OffScreenAndTransparentPicturesAreLeftOutAndTintsLookT
   MakeImage(canvas, "off", {400, 0}, {40, 40}, Color{1, 0, 0, 1});
   MakeImage(canvas, "placeholder", {0, 0}, {150, 150})->sprite = Panel(8, 8, 4, false, Color::clear());
   for (int i = 0; i < 4; ++i) {
-    Image* tile = MakeImage(canvas, "tile", {-120.f + 70 * i, 40}, {60, 60}, Color{0.45f, 0.45f, 0.45f, i == 3 ? 0.6f : 1});
+    Image* tile =
+        MakeImage(canvas, "tile", {-120.f + 70 * i, 40}, {60, 60}, Color{0.45f, 0.45f, 0.45f, i == 3 ? 0.6f : 1});
     tile->sprite = Panel(60, 60, 8, true, Color{1, 0.8f, 0.3f, 1});
   }
   // Tints are applied to a cached copy, rounded as the renderer's modulation is, then blended on

@@ -117,7 +117,8 @@ TEST_F(EventSystemTest, WhatBlocksAndWhatLetsTapsThrough) {
   };
   const Case cases[] = {
       {"a plain image on top blocks", [](SceneObject*) {}, false},
-      {"raycastTarget off passes through", [](SceneObject* c) { c->GetComponent<Image>()->raycastTarget = false; }, true},
+      {"raycastTarget off passes through", [](SceneObject* c) { c->GetComponent<Image>()->raycastTarget = false; },
+       true},
       {"a group with blocksRaycasts off passes through",
        [](SceneObject* c) { c->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, true},
       {"a disabled group does not apply",
@@ -129,7 +130,8 @@ TEST_F(EventSystemTest, WhatBlocksAndWhatLetsTapsThrough) {
        false},
       {"an inactive cover is not there", [](SceneObject* c) { c->SetActive(false); }, true},
       {"a disabled image is not there", [](SceneObject* c) { c->GetComponent<Image>()->setEnabled(false); }, true},
-      {"an object with no graphic is not hit", [](SceneObject* c) { DestroyImmediate(c->GetComponent<Image>()); }, true},
+      {"an object with no graphic is not hit", [](SceneObject* c) { DestroyImmediate(c->GetComponent<Image>()); },
+       true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -219,8 +221,8 @@ TEST_F(EventSystemTest, DragSuppressesTheClickAndRunsInOrder) {
   Move(c + Vector2{30, 0});  // past it
   Move(c + Vector2{60, 0});
   Up(c + Vector2{60, 0});
-  EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.down", "a.init", "a.begin", "a.drag", "a.drag", "a.up",
-                                           "a.end"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a.enter", "a.down", "a.init", "a.begin", "a.drag", "a.drag", "a.up", "a.end"}));
 
   // Wobbling under the threshold still clicks.
   log.clear();

@@ -90,7 +90,7 @@ TEST_F(ImageWordsTest, WordsFollowThePictureAndTheLanguage) {
     const char* language;
     const char* shown;  // nullptr: no words on show
   } steps[] = {
-      {note, "en", "Code"}, {note, "jp", "コード"}, {sign, "jp", "でぐち"},
+      {note, "en", "Code"},   {note, "jp", "コード"}, {sign, "jp", "でぐち"},
       {plain, "jp", nullptr}, {nullptr, "", nullptr}, {note, "", "密码"},
   };
   for (const auto& s : steps) {
@@ -121,8 +121,8 @@ TEST_F(ImageWordsTest, WordsFollowThePictureAndTheLanguage) {
 // words out, without a second child.
 TEST_F(ImageWordsTest, WordsShrinkToTheirBoxAndCopiesKeepOneChild) {
   Image* img = ImageAt({0, 0}, {200, 100});
-  img->sprite = Picture("long", Words("很长很长的一句话很长很长", "a very long line of words indeed", "ながいながいことば",
-                                      {0, 0, 1, 0.4f}, 40));
+  img->sprite = Picture("long", Words("很长很长的一句话很长很长", "a very long line of words indeed",
+                                      "ながいながいことば", {0, 0, 1, 0.4f}, 40));
   AssetDatabase::Current().SetLanguageVariant("en");
   Frame();
   Text* t = WordsOf(img);
@@ -155,7 +155,8 @@ TEST(PictureWordsTable, ReadsEntriesAndLeavesOutDamagedOnes) {
                               "color": "#603a10", "size": 24, "bold": true, "outline": "#fff"},
     "Sprites/Lv_3/bad.png": {"text": {"ch": "a", "en": "b"}, "box": [0, 0, 1, 1], "color": "#000", "size": 9},
     "Sprites/Lv_3/worse.png": {"text": {"ch": "a", "en": "b", "jp": "c"}, "box": [0, 0, 2, 1], "color": "#000", "size": 9}
-  })", &problems);
+  })",
+                                                    &problems);
   ASSERT_EQ(table.size(), 1u);
   const PictureWords& w = *table.at("Sprites/Lv_3/note.png");
   EXPECT_EQ(w.For(""), "密码");

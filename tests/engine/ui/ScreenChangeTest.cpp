@@ -24,8 +24,9 @@ public:
   // Destroyed at once by this probe's notice: a listener that tears down part of the scene.
   Ref<SceneObject> destroyOnNotice;
   void OnScreenChanged() override {
-    if (g_heard) g_heard->push_back(label + " " + std::to_string(Application::screenWidth()) + "x" +
-                                    std::to_string(Application::screenHeight()));
+    if (g_heard)
+      g_heard->push_back(label + " " + std::to_string(Application::screenWidth()) + "x" +
+                         std::to_string(Application::screenHeight()));
     if (SceneObject* o = destroyOnNotice.get()) DestroyImmediate(o);
   }
   void Update() override {

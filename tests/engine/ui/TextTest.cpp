@@ -175,7 +175,10 @@ TEST_F(TextTest, TextureIsRebuiltOnlyWhenThePictureChanges) {
   const Change changes[] = {
       {"string", [](Text* x) { x->text = "Level 2"; }},
       {"size", [](Text* x) { x->fontSize = 30; }},
-      {"colour", [](Text* x) { x->color = Color{1, 0, 0, 0.5f}; }},
+      {"colour",
+       [](Text* x) {
+         x->color = Color{1, 0, 0, 0.5f};
+       }},
       {"width", [](Text* x) { x->rectTransform()->sizeDelta.x = 300; }},
       {"alignment", [](Text* x) { x->alignment = TextAnchor::MiddleRight; }},
       {"language", [](Text*) { FontLibrary::Get().SetLanguage(FontLanguage::Japanese); }},

@@ -156,4 +156,3 @@ TEST_F(ClickEffectsPoolTest, QuickTapsTakeFreshEffectsAndAFreedOneIsReused) {
 }
 
 }  // namespace
-

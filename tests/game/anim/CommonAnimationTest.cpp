@@ -101,7 +101,7 @@ TEST_F(CommonAnimationTest, LoopsPingPongOrRestartAndNeverCallBack) {
   };
   const Case cases[] = {
       {true, {0, 4, 8, 10, 14, 18, 20, 16, 12, 10, 6, 2, 0, 4, 8, 10}},  // A B C B A B
-      {false, {0, 4, 8, 10, 14, 18, 20, 4, 8, 10, 14, 18, 20, 4}},      // A B C, then back to A
+      {false, {0, 4, 8, 10, 14, 18, 20, 4, 8, 10, 14, 18, 20, 4}},       // A B C, then back to A
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pingPong ? "ping-pong" : "plain loop");

@@ -42,8 +42,8 @@ TEST(TextUnderLineCount, NearestWholeNumberHalvesToEvenAtLeastOne) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {40, 10, 4}, {43.9f, 10, 4}, {35, 10, 4}, {25, 10, 2}, {15, 10, 2},
-      {14.9f, 10, 1}, {3, 10, 1}, {0, 10, 1}, {10, 0, 1}, {nan, 10, 1}, {1e30f, 1e-30f, 1},
+      {40, 10, 4}, {43.9f, 10, 4}, {35, 10, 4}, {25, 10, 2},  {15, 10, 2},        {14.9f, 10, 1},
+      {3, 10, 1},  {0, 10, 1},     {10, 0, 1},  {nan, 10, 1}, {1e30f, 1e-30f, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " / " << c.underscore);
@@ -137,7 +137,7 @@ TEST(UIPolygonTest, TakesThePointerOnlyInsideAConcaveOutline) {
   zone->AddComponent<UIPolygon>();
   // A "U": two arms standing on a base, the notch between them open at the top.
   zone->AddComponent<PolygonCollider2D>()->points = {{-150, -100}, {150, -100}, {150, 100}, {50, 100},
-                                                      {50, -20},   {-50, -20},  {-50, 100}, {-150, 100}};
+                                                     {50, -20},    {-50, -20},  {-50, 100}, {-150, 100}};
   struct Case {
     Vector2 canvasPoint;
     bool onZone;

@@ -23,11 +23,14 @@ protected:
     const int sound = static_cast<int>(AudioSoundType::goods_use);
     const auto clip = nlohmann::json::parse(R"({"length": 1, "events": [
         {"time": 0, "function": "StartPlayEvent"},
-        {"time": 0.2, "function": "PlayAnimSound", "int": )" + std::to_string(sound) + R"(},
+        {"time": 0.2, "function": "PlayAnimSound", "int": )" +
+                                            std::to_string(sound) + R"(},
         {"time": 0.5, "function": "WinEvent"},
-        {"time": 0.8, "function": "StopAnimSound", "int": )" + std::to_string(sound) + R"(},
+        {"time": 0.8, "function": "StopAnimSound", "int": )" +
+                                            std::to_string(sound) + R"(},
         {"time": 1, "function": "EndPlayEvent"}]})");
-    animator->clips.push_back(engine::AnimationClip::FromJson(clip, "sw_dsAnim", "test", engine::AssetDatabase::Current()));
+    animator->clips.push_back(
+        engine::AnimationClip::FromJson(clip, "sw_dsAnim", "test", engine::AssetDatabase::Current()));
     ev = go->AddComponent<MyAnimEvent>();
     ev->startObject = still;
     ev->myAnimEndState = MyAnimEndState::hide;

@@ -178,7 +178,8 @@ TEST_F(TransformTweens, TransformFromAnotherObjectAndWithoutTarget) {
 }
 
 TEST(TweenRotationMath, EulerRoundTripAndLookRotation) {
-  for (Vector3 e : {Vector3{0, 0, 0}, Vector3{10, 30, 0}, Vector3{0, 0, 250}, Vector3{80, 200, 45}, Vector3{350, 10, 5}}) {
+  for (Vector3 e :
+       {Vector3{0, 0, 0}, Vector3{10, 30, 0}, Vector3{0, 0, 250}, Vector3{80, 200, 45}, Vector3{350, 10, 5}}) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     ExpectNear(Quat::Euler(e).EulerAngles(), e, 1e-2f);
   }
@@ -188,7 +189,7 @@ TEST(TweenRotationMath, EulerRoundTripAndLookRotation) {
   const Vector3 f = Quat::LookRotation(dir).Rotate({0, 0, 1});
   ExpectNear(f, dir / dir.magnitude());
   const Vector3 up = Quat::LookRotation(dir).Rotate({0, 1, 0});
-  EXPECT_NEAR(Dot(Vector3{-1, 0, 1} / 1.41421356f, up), 0, 1e-5);  // up stays in the vertical plane
+  EXPECT_NEAR(Dot(Vector3{-1, 0, 1} / 1.41421356f, up), 0, 1e-5);          // up stays in the vertical plane
   ExpectNear(Quat::LookRotation({0, 1, 0}).Rotate({0, 0, 1}), {0, 1, 0});  // straight up
 }
 

@@ -266,7 +266,8 @@ TEST(UITweenerEase, BounceKeepsItsFirstArcConstant) {
   // 7.5685 on the first arc, 7.5625 on the others: the first arc ends a little above the second's
   // start.
   EXPECT_FLOAT_EQ(UITweener::Ease(UITweener::Method::BounceIn, 0.3636f), 7.5685f * 0.3636f * 0.3636f);
-  EXPECT_GT(UITweener::Ease(UITweener::Method::BounceIn, 0.3636f), UITweener::Ease(UITweener::Method::BounceIn, 0.3637f));
+  EXPECT_GT(UITweener::Ease(UITweener::Method::BounceIn, 0.3636f),
+            UITweener::Ease(UITweener::Method::BounceIn, 0.3637f));
 }
 
 TEST_F(UITweenerTest, CurvesShapeTheEasedValue) {

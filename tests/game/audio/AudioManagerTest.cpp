@@ -15,8 +15,8 @@
 namespace {
 
 using engine::AudioEvent;
-using engine::Log;
 using engine::AudioSource;
+using engine::Log;
 using engine::SceneObject;
 using Lines = std::vector<std::string>;
 
@@ -116,9 +116,9 @@ TEST_F(AudioManagerTest, ClipsComeInThePlayersLanguageOrPlain) {
     AudioSoundType sound;
     const char* file;
   } cases[] = {
-      {"", AudioSoundType::mama, "mama.wav"},           {"en", AudioSoundType::mama, "mama@en.wav"},
-      {"jp", AudioSoundType::mama, "mama@jp.wav"},      {"en", AudioSoundType::goods_get, "goods_get.wav"},
-      {"jp", AudioSoundType::bg, "bg.wav"},             {"en", AudioSoundType::bg, "bg@en.wav"},
+      {"", AudioSoundType::mama, "mama.wav"},      {"en", AudioSoundType::mama, "mama@en.wav"},
+      {"jp", AudioSoundType::mama, "mama@jp.wav"}, {"en", AudioSoundType::goods_get, "goods_get.wav"},
+      {"jp", AudioSoundType::bg, "bg.wav"},        {"en", AudioSoundType::bg, "bg@en.wav"},
   };
   for (const auto& c : cases) {
     Restart();
@@ -197,7 +197,8 @@ TEST_F(AudioManagerTest, SettingsMembersAreTakenEachOnItsOwnAndAnUnreadableOneKe
       {"all three", R"({"mute":"True","muisc":"0.2","sound":"0.7"})", true, 0.2f, 0.7f, false},
       {"any member order", R"({"sound":"0.7","muisc":"0.2","mute":"False"})", false, 0.2f, 0.7f, false},
       {"booleans in any case", R"({"mute":"true","muisc":"1E-01","sound":" 0.7 "})", true, 0.1f, 0.7f, false},
-      {"a byte-order mark", "\xEF\xBB\xBF{\"mute\":\"True\",\"muisc\":\"0.2\",\"sound\":\"0.7\"}", true, 0.2f, 0.7f, false},
+      {"a byte-order mark", "\xEF\xBB\xBF{\"mute\":\"True\",\"muisc\":\"0.2\",\"sound\":\"0.7\"}", true, 0.2f, 0.7f,
+       false},
       {"no sound member", R"({"mute":"True","muisc":"0.2"})", true, 0.2f, 1.f, false},
       {"a numeric volume and no mute member", R"({"muisc":0.5})", false, 0.5f, 1.f, false},
       {"null counts as missing", R"({"mute":null,"muisc":"0.2","sound":0.7})", false, 0.2f, 0.7f, false},
@@ -254,9 +255,8 @@ TEST_F(AudioManagerTest, ADamagedSettingsFileIsKeptAsideAndReplaced) {
   std::vector<Case> cases{
       {"not an object", [&](const std::string& p) { rrtest::WriteFile(p, R"(["True","0.2","0.7"])"); }},
       {"not JSON", [&](const std::string& p) { rrtest::WriteFile(p, "{\"mute\":\"Tr"); }},
-      {"valid, then a NUL byte", [&](const std::string& p) {
-         rrtest::WriteFile(p, std::string("{\"mute\":\"True\"}\0junk", 20));
-       }}};
+      {"valid, then a NUL byte",
+       [&](const std::string& p) { rrtest::WriteFile(p, std::string("{\"mute\":\"True\"}\0junk", 20)); }}};
   for (const auto& h : rrtest::HostileCases())
     cases.push_back({h.name, [&, kind = h.kind](const std::string& p) { rrtest::MakeHostile(kind, p, outside); }});
   const std::string kDefaults = R"({"mute":"False","muisc":"1","sound":"1"})";
@@ -411,7 +411,8 @@ TEST_F(AudioManagerTest, AMissingClipIsSilentAndLookedForOnce) {
   am().PlayTempSound(AudioSoundType::shuidi, 0, false, false);
   am().ClearAllTempAudio();
   am().PlayTempSound(AudioSoundType::shuidi, 0, false, false);
-  for (const char* name : {"mofa", "yinyue", "shuidi"}) EXPECT_EQ(Log::Count(std::string("\"") + name + "\": no file Audio/"), 1u) << name;
+  for (const char* name : {"mofa", "yinyue", "shuidi"})
+    EXPECT_EQ(Log::Count(std::string("\"") + name + "\": no file Audio/"), 1u) << name;
 }
 
 TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
@@ -433,11 +434,16 @@ TEST(AudioSoundTypeTest, NamesAreTheClipNamesAndConvertBothWays) {
     AudioSoundType value;
   };
   const Case cases[] = {
-      {"bg", true, AudioSoundType::bg},        {"BG2", true, AudioSoundType::BG2},
-      {"71", true, AudioSoundType::BG2},       {"0", true, AudioSoundType::None},
-      {"Bg2", false, {}},                      {"77", false, {}},
-      {"-1", false, {}},                       {"", false, {}},
-      {"goods_get ", false, {}},               {"4x", false, {}},
+      {"bg", true, AudioSoundType::bg},
+      {"BG2", true, AudioSoundType::BG2},
+      {"71", true, AudioSoundType::BG2},
+      {"0", true, AudioSoundType::None},
+      {"Bg2", false, {}},
+      {"77", false, {}},
+      {"-1", false, {}},
+      {"", false, {}},
+      {"goods_get ", false, {}},
+      {"4x", false, {}},
   };
   for (const auto& c : cases) {
     AudioSoundType t = AudioSoundType::wanan;

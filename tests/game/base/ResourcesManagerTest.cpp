@@ -93,8 +93,8 @@ TEST(AnimationSprites, FramesOfOneAnimationInNumericOrder) {
     s->name = name;
     return s;
   };
-  const std::vector<engine::SpritePtr> all{sprite("run_10"), sprite("walk_1"), sprite("run_2"), sprite("runner_1"),
-                                           sprite("run_1"), nullptr, sprite("run_x_3"), sprite("run")};
+  const std::vector<engine::SpritePtr> all{sprite("run_10"), sprite("walk_1"), sprite("run_2"),   sprite("runner_1"),
+                                           sprite("run_1"),  nullptr,          sprite("run_x_3"), sprite("run")};
   std::vector<std::string> names;
   for (const auto& s : ResourcesManager::GetAnimationSprites("run", all)) names.push_back(s->name);
   EXPECT_EQ(names, (std::vector<std::string>{"run", "run_1", "run_2", "run_10"}));

@@ -71,8 +71,8 @@ GameScreens::GameScreens(ScreenSize screen, const std::string& lang, bool secret
   m_previousLanguage = engine::Application::systemLanguage();
   engine::Application::SetLanguageOverride(engine::PlatformLanguageValue(lang));
   const std::string secrets = secretsFound ? "true" : "false";
-  m_world->WriteSave("Set.json", R"({"maxLevel":29,"unlockLevel":30,"unlock1":)" + secrets + R"(,"unlock2":)" +
-                                     secrets + "}");
+  m_world->WriteSave("Set.json",
+                     R"({"maxLevel":29,"unlockLevel":30,"unlock1":)" + secrets + R"(,"unlock2":)" + secrets + "}");
   m_world->Boot();
   engine::ScreenOutput::Detach(m_world->runtime, &m_world->backend.renderer());
 }

@@ -135,9 +135,9 @@ struct Target {
   const SceneObject* object;
   const engine::Collider2D* zone = nullptr;  // a drop zone; else a tap target
   Box box;
-  int samples = 0;                       // where the object is (reached, or under something)
-  int reached = 0;                       // where a press would reach it without the ads
-  std::vector<int> reachedUnderAd;       // per ad, of `reached`
+  int samples = 0;                  // where the object is (reached, or under something)
+  int reached = 0;                  // where a press would reach it without the ads
+  std::vector<int> reachedUnderAd;  // per ad, of `reached`
   // What lies on top of it, where it is, in the order first met (so that lines come out the same
   // from run to run).
   std::vector<std::pair<const SceneObject*, int>> on;
@@ -222,8 +222,13 @@ std::optional<Cover> CoverOf(const engine::Image& img, size_t order, Vector2 scr
   const Vector2 a = view.WorldToWindow({tl.position.x, tl.position.y, 0});
   const Vector2 b = view.WorldToWindow({tr.position.x, bl.position.y, 0});
   // Mirrored pictures (negative scale) swap the corners; the uv range swaps with them.
-  Cover c{order, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, {},
-          tex, a.x <= b.x ? tl.uv.x : tr.uv.x, a.y <= b.y ? tl.uv.y : bl.uv.y, a.x <= b.x ? tr.uv.x : tl.uv.x,
+  Cover c{order,
+          {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+          {},
+          tex,
+          a.x <= b.x ? tl.uv.x : tr.uv.x,
+          a.y <= b.y ? tl.uv.y : bl.uv.y,
+          a.x <= b.x ? tr.uv.x : tl.uv.x,
           a.y <= b.y ? bl.uv.y : tl.uv.y};
   if (c.box.empty()) return std::nullopt;
   c.clip = Clipped(img.gameObject(), ScreenBox(screen), screen);
@@ -251,7 +256,8 @@ std::vector<SceneCheck::Label> SceneCheck::Labels(const Scene& scene) const {
       const Box px = TextureInk(*tex);
       if (px.empty()) continue;
       const float tw = float(tex->width()), th = float(tex->height());
-      const Box ink = Clipped(o, MapThroughMesh(*t, px.x0 / tw, px.y0 / th, px.x1 / tw, px.y1 / th, scene.screen), scene.screen);
+      const Box ink =
+          Clipped(o, MapThroughMesh(*t, px.x0 / tw, px.y0 / th, px.x1 / tw, px.y1 / th, scene.screen), scene.screen);
       if (!ink.empty()) out.push_back({o, words, ink});
     }
     labelOrder.resize(out.size(), index);
@@ -368,7 +374,8 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
       if (!inHud && otherInHud)
         faults.push_back({FaultKind::HudOverScene, PathOf(t.object), "under " + PathOf(other), pct, what, t.box});
       else if (inHud && !otherInHud && !t.zone)
-        faults.push_back({FaultKind::HudCovered, PathOf(t.object), "covered by " + PathOf(other), pct, "HUD control", t.box});
+        faults.push_back(
+            {FaultKind::HudCovered, PathOf(t.object), "covered by " + PathOf(other), pct, "HUD control", t.box});
     }
   }
 
@@ -380,13 +387,15 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
     for (size_t a = 0; a < adBoxes.size(); ++a) {
       const float pct = 100.f * l.ink.Intersect(adBoxes[a]).area() / area;
       if (pct > kMaxHiddenPercent)
-        faults.push_back({FaultKind::UnderAd, PathOf(l.object), "under " + scene.ads[a]->name(), pct, quoted(l), l.ink});
+        faults.push_back(
+            {FaultKind::UnderAd, PathOf(l.object), "under " + scene.ads[a]->name(), pct, quoted(l), l.ink});
     }
     // Words wholly off the screen are not on show (parked for an animation, or a pan stop away).
     const Box on = l.ink.Intersect(screenBox);
     if (!on.empty() && (on.x0 - l.ink.x0 > tolerance || l.ink.x1 - on.x1 > tolerance || on.y0 - l.ink.y0 > tolerance ||
                         l.ink.y1 - on.y1 > tolerance))
-      faults.push_back({FaultKind::OffScreen, PathOf(l.object), "", 100.f * (area - on.area()) / area, quoted(l), l.ink});
+      faults.push_back(
+          {FaultKind::OffScreen, PathOf(l.object), "", 100.f * (area - on.area()) / area, quoted(l), l.ink});
   }
   for (size_t i = 0; i < labels.size(); ++i)
     for (size_t j = i + 1; j < labels.size(); ++j) {

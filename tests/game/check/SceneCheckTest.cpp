@@ -99,7 +99,8 @@ struct Fixture {
     if (faults & kBubbleTwice) Label(back, "bubble2", "So dark... feel around?", 520, 470);
     // A picture whose words are drawn in its lower half only: the check must use them, not the
     // whole picture (whose top half may lie under the banner).
-    SceneObject* sign = Picture(back, "sw_sign", faults & kPictureWordsUnderBanner ? 340 : 880, faults & kPictureWordsUnderBanner ? -40 : 40, 200, 100);
+    SceneObject* sign = Picture(back, "sw_sign", faults & kPictureWordsUnderBanner ? 340 : 880,
+                                faults & kPictureWordsUnderBanner ? -40 : 40, 200, 100);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = sprite->path = "Fixture/sign";
     sprite->texture = engine::Texture::Create(200, 100, engine::Color::white());
@@ -157,11 +158,13 @@ std::string Lines(const std::vector<Fault>& faults) {
 TEST(SceneCheckFixture, AClearSceneHasNoFault) {
   Fixture f(0);
   EXPECT_EQ(Lines(f.Check()), "");
-  EXPECT_EQ(SceneCheck().Labels([&] {
-              Scene s;
-              s.scope = f.world.canvas;
-              return s;
-            }()).size(),
+  EXPECT_EQ(SceneCheck()
+                .Labels([&] {
+                  Scene s;
+                  s.scope = f.world.canvas;
+                  return s;
+                }())
+                .size(),
             5u)
       << "four texts and the picture's words";
 }
@@ -197,8 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TwoLabelsOverlap", kLabelsOverlap, FaultKind::LabelsOverlap, "Canvas/Level/Back/note", 10},
         FaultCase{"TextOffTheScreen", kTextOffScreen, FaultKind::OffScreen, "Canvas/Level/Back/sign", 5},
         FaultCase{"BubbleTwice", kBubbleTwice, FaultKind::ShownTwice, "Canvas/Level/Back/bubble2", 100},
-        FaultCase{"ArrowOverATappableObject", kArrowOverObject, FaultKind::HudOverScene, "Canvas/Level/Back/sw_board", 20},
-        FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd, "Canvas/Level/Back/sw_sign/words", 50}),
+        FaultCase{"ArrowOverATappableObject", kArrowOverObject, FaultKind::HudOverScene, "Canvas/Level/Back/sw_board",
+                  20},
+        FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd,
+                  "Canvas/Level/Back/sw_sign/words", 50}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // What a player cannot see or reach is left alone, and only that.
@@ -217,12 +222,11 @@ TEST_P(SceneCheckLeaves, WhatIsNotOnShow) {
   EXPECT_EQ(f.Check().size(), GetParam().expected) << Lines(f.Check());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hidden, SceneCheckLeaves,
-    ::testing::Values(HiddenCase{"AButtonBehindTheMask", kButtonUnderBanner | kMaskOverAll, 0},
-                      HiddenCase{"LabelsInsideAClosedBox", kLabelsOverlap | kBoxOverLabels, 0},
-                      HiddenCase{"LabelsBehindGlass", kLabelsOverlap | kGlassOverLabels, 1}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hidden, SceneCheckLeaves,
+                         ::testing::Values(HiddenCase{"AButtonBehindTheMask", kButtonUnderBanner | kMaskOverAll, 0},
+                                           HiddenCase{"LabelsInsideAClosedBox", kLabelsOverlap | kBoxOverLabels, 0},
+                                           HiddenCase{"LabelsBehindGlass", kLabelsOverlap | kGlassOverLabels, 1}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // --- the game --------------------------------------------------------------------------------------
 
@@ -322,7 +326,8 @@ TEST_P(SceneCheckLevel, EverySizeAndLanguage) {
           ASSERT_EQ(game.PanRight(), "") << Where(level, size, lang, "pan");
         }
         opening.Look(check, game.SceneNow(),
-                     Where(level, size, lang, stops > 1 ? "stop " + std::to_string(stop) + "/" + std::to_string(stops) : "settled"));
+                     Where(level, size, lang,
+                           stops > 1 ? "stop " + std::to_string(stop) + "/" + std::to_string(stops) : "settled"));
       }
       for (const LaterMoment& m : kLaterMoments) {
         if (m.level != level) continue;
@@ -363,20 +368,25 @@ const std::vector<PopupCase>& Popups() {
          return f.empty() ? g.Run("tap nextBtn\nawait active ChooseTip 3\nframes 30") : f;
        },
        "ChooseTip"},
-      {"GetHintNode", 2, [](GameScreens& g) { return g.Run("tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30"); },
+      {"GetHintNode", 2,
+       [](GameScreens& g) { return g.Run("tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30"); },
        "GetHintNode"},
       {"HintNode", 2,
        [](GameScreens& g) {
-         return g.Run("tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30\ntap btn_hdda\nframes 2\n"
-                          "await active btn_wzda 10\nframes 2\ntap btn_wzda\nawait node HintNode 3\nframes 30");
+         return g.Run(
+             "tap tiShiBtn\nframes 2\nawait node GetHintNode 10\nframes 30\ntap btn_hdda\nframes 2\n"
+             "await active btn_wzda 10\nframes 2\ntap btn_wzda\nawait node HintNode 3\nframes 30");
        },
        "HintNode"},
       {"MenuNode", 2, [](GameScreens& g) { return g.Run("tap menuBtn\nframes 2\nexpect node MenuNode\nframes 30"); },
        "MenuNode"},
       {"GuideNode", 2,
-       [](GameScreens& g) { return g.Run("tap menuBtn\nframes 2\ntap guideBtn\nframes 2\nexpect node GuideNode\nframes 30"); },
+       [](GameScreens& g) {
+         return g.Run("tap menuBtn\nframes 2\ntap guideBtn\nframes 2\nexpect node GuideNode\nframes 30");
+       },
        "GuideNode"},
-      {"GoodsReceived", 2, [](GameScreens& g) { return g.Run("tap cxb_dj\nframes 2\nexpect active getGoodsPanel\nframes 30"); },
+      {"GoodsReceived", 2,
+       [](GameScreens& g) { return g.Run("tap cxb_dj\nframes 2\nexpect active getGoodsPanel\nframes 30"); },
        "getGoodsPanel"},
   };
   return cases;

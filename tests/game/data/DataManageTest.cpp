@@ -22,7 +22,8 @@ const std::string kLevelAsset =
     "  {\"id\": 2, \"hint\": false, \"answer\": false, \"isPass\": false},\r\n"
     "  {\"id\": 3, \"hint\": false, \"answer\": false, \"isPass\": false}\r\n"
     "]\r\n";
-const std::string kBarrierAsset = "{\r\n  \"maxLevel\": 29,\r\n  \"unlockLevel\": 1,\r\n  \"unlock1\": false,\r\n  \"unlock2\": false\r\n}\r\n";
+const std::string kBarrierAsset =
+    "{\r\n  \"maxLevel\": 29,\r\n  \"unlockLevel\": 1,\r\n  \"unlock1\": false,\r\n  \"unlock2\": false\r\n}\r\n";
 const std::string kBom = "\xEF\xBB\xBF";
 
 class DataManageTest : public ::testing::Test {
@@ -77,10 +78,9 @@ TEST_F(DataManageTest, LaterVersionsAreCompactAndEachChangeWritesOnlyItsFile) {
   ASSERT_NE(l2, nullptr);
   l2->hint = true;
   Data().SetLevelData(*l2);
-  EXPECT_EQ(env.ReadSave("Level.json"),
-            R"([{"id":1,"hint":false,"answer":false,"isPass":false},)"
-            R"({"id":2,"hint":true,"answer":false,"isPass":false},)"
-            R"({"id":3,"hint":false,"answer":false,"isPass":false}])");
+  EXPECT_EQ(env.ReadSave("Level.json"), R"([{"id":1,"hint":false,"answer":false,"isPass":false},)"
+                                        R"({"id":2,"hint":true,"answer":false,"isPass":false},)"
+                                        R"({"id":3,"hint":false,"answer":false,"isPass":false}])");
   EXPECT_EQ(env.ReadSave("Set.json"), setBefore);
 }
 
@@ -239,7 +239,8 @@ TEST_P(DataManageHostileTest, SaveIsKeptAsideAndReplacedFromTheAsset) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DataManageHostileTest, ::testing::ValuesIn(rrtest::HostileCases()), rrtest::HostileName);
+INSTANTIATE_TEST_SUITE_P(Entries, DataManageHostileTest, ::testing::ValuesIn(rrtest::HostileCases()),
+                         rrtest::HostileName);
 
 // The save folder itself in place of a folder: a link to a folder elsewhere (whose saves would be
 // read, kept aside and rewritten there), a dangling link, a file. Kept aside like a linked save,
@@ -384,7 +385,8 @@ TEST_F(DataManageTest, CrashDuringASaveLeavesThePreviousSaveWhole) {
   using engine::FileUtil::testing::WriteFault;
   using engine::FileUtil::testing::WriteStage;
   for (WriteStage stage : {WriteStage::TempCreated, WriteStage::DataWritten, WriteStage::BeforeRename}) {
-    engine::FileUtil::testing::SetWriteFaultHook([stage](WriteStage s) { return s == stage ? WriteFault::Crash : WriteFault::None; });
+    engine::FileUtil::testing::SetWriteFaultHook(
+        [stage](WriteStage s) { return s == stage ? WriteFault::Crash : WriteFault::None; });
     Data().FindLevel(2)->isPass = true;
     Data().SetLevelData(*Data().FindLevel(2));
     engine::FileUtil::testing::SetWriteFaultHook(nullptr);

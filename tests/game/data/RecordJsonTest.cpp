@@ -18,7 +18,9 @@ TEST(RecordJsonTest, RowsOfEveryKindGoBackAndForthInFieldOrder) {
   EXPECT_EQ(back, goods);
 
   const std::vector<HintData> hints{{7, 3, "lv3_1", true}, {8, 3, "lv3_2", false}};
-  EXPECT_EQ(RecordJson::Write(hints), R"([{"Id":7,"Level":3,"TipImg":"lv3_1","UnLock":true},{"Id":8,"Level":3,"TipImg":"lv3_2","UnLock":false}])");
+  EXPECT_EQ(
+      RecordJson::Write(hints),
+      R"([{"Id":7,"Level":3,"TipImg":"lv3_1","UnLock":true},{"Id":8,"Level":3,"TipImg":"lv3_2","UnLock":false}])");
   std::vector<HintData> hintsBack;
   ASSERT_TRUE(RecordJson::Read(RecordJson::Write(hints), hintsBack));
   EXPECT_EQ(hintsBack, hints);

@@ -37,8 +37,7 @@ TEST(ArrayHelperTest, FindAndFindAll) {
 
 TEST(ArrayHelperTest, Select) {
   std::vector<std::string> words{"a", "bcd", ""};
-  EXPECT_EQ(ArrayHelper::Select(words, [](const std::string& s) { return s.size(); }),
-            (std::vector<size_t>{1, 3, 0}));
+  EXPECT_EQ(ArrayHelper::Select(words, [](const std::string& s) { return s.size(); }), (std::vector<size_t>{1, 3, 0}));
 }
 
 TEST(ArrayHelperTest, MaxAndMinTakeTheEarliestOfEqualKeys) {

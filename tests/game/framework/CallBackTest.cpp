@@ -147,7 +147,7 @@ TEST_F(CallBackTest, BoolCallBackReturnsTheLastMembersResult) {
   BoolCallBack noYes = BoolCallBack::From<&Receiver::No>(&b) + BoolCallBack::From<&Receiver::Yes>(&a);
   EXPECT_FALSE(yesNo());
   EXPECT_TRUE(noYes());
-  EXPECT_EQ(g_log.size(), 4u);  // every member ran
+  EXPECT_EQ(g_log.size(), 4u);     // every member ran
   EXPECT_FALSE(BoolCallBack()());  // an empty callback does nothing and answers false
 }
 

@@ -181,9 +181,14 @@ TEST(TQEncryptTest, TextFormsRoundTripUtf8) {
 }
 
 TEST(Base64Test, EncodesAndDecodesTheStandardVectors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {"\xff\xfe\xfd", "//79"}};
   for (const auto& [plain, enc] : cases) {
     Bytes b(plain.begin(), plain.end());
     EXPECT_EQ(Tanquil::Base64::Encode(b), enc);

@@ -122,9 +122,15 @@ TEST_F(TQEventManagerTest, HandlerChangingTheTagBeingFired) {
   };
   const Case cases[] = {
       {"registering another: not in this firing, in the next",
-       [](Listener* l) { return TQEventHandler::From<&Listener::AddOther>(l); }, &c, {"B", "A"}, {"C", "B", "A"}},
+       [](Listener* l) { return TQEventHandler::From<&Listener::AddOther>(l); },
+       &c,
+       {"B", "A"},
+       {"C", "B", "A"}},
       {"removing one not yet reached: skipped",
-       [](Listener* l) { return TQEventHandler::From<&Listener::RemoveOther>(l); }, &a, {"B"}, {"B"}},
+       [](Listener* l) { return TQEventHandler::From<&Listener::RemoveOther>(l); },
+       &a,
+       {"B"},
+       {"B"}},
   };
   for (const auto& k : cases) {
     TQEventManager local;

@@ -29,8 +29,7 @@ TEST(Level10, OnlyTheBeatingSignWins) {
   ASSERT_NE(lv, nullptr);
   // ai, player, player wins
   const std::vector<std::string> pairs = {"JSy", "SBy", "BJy", "JJn", "SSn", "BBn", "JBn", "SJn", "BSn"};
-  for (const std::string& p : pairs)
-    EXPECT_EQ(lv->CompareSprite(Sign(*lv, p[0]), Sign(*lv, p[1])), p[2] == 'y') << p;
+  for (const std::string& p : pairs) EXPECT_EQ(lv->CompareSprite(Sign(*lv, p[0]), Sign(*lv, p[1])), p[2] == 'y') << p;
   EXPECT_FALSE(lv->CompareSprite(nullptr, lv->shitou));
 }
 
@@ -79,17 +78,17 @@ TEST_P(Level10Games, TurnByTurn) {
   EXPECT_EQ(OverPicture(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, Level10Games,
-    ::testing::Values(
-        // The same sign every turn: draws, then mother's copy of the turn before, lost at the end.
-        Game{"SSSSSS", "SSSSSS", "dddnnL"},
-        // Rock then paper wins in turn 4; the game goes on and the last turn is lost all the same.
-        Game{"SSSBBB", "SSSSBB", "dddwnL"}, Game{"JJJS", "JJJJ", "dddw"}, Game{"BBBJ", "BBBB", "dddw"},
-        // Losing a middle turn just moves on.
-        Game{"SSSJ", "SSSS", "dddn"},
-        // Won in turn 5 and again in turn 6.
-        Game{"SJBBJS", "SJBBBJ", "dddnww"}));
+INSTANTIATE_TEST_SUITE_P(Games, Level10Games,
+                         ::testing::Values(
+                             // The same sign every turn: draws, then mother's copy of the turn before, lost at the end.
+                             Game{"SSSSSS", "SSSSSS", "dddnnL"},
+                             // Rock then paper wins in turn 4; the game goes on and the last turn is lost all the same.
+                             Game{"SSSBBB", "SSSSBB", "dddwnL"}, Game{"JJJS", "JJJJ", "dddw"},
+                             Game{"BBBJ", "BBBB", "dddw"},
+                             // Losing a middle turn just moves on.
+                             Game{"SSSJ", "SSSS", "dddn"},
+                             // Won in turn 5 and again in turn 6.
+                             Game{"SJBBJS", "SJBBBJ", "dddnww"}));
 
 TEST(Level10, TapAfterAWinInTheLastTurnDoesNothing) {
   LevelWorld lw(10);
@@ -114,8 +113,8 @@ TEST(Level10, ClosingWithinThePauseCancelsThePendingTurn) {
     // "bBtn" after rock three times wins: the pending call is WinGame, otherwise ClearSprite.
     if (std::string(sign) == "bBtn") lw.Run("tap stBtn\nwait 1.1\ntap stBtn\nwait 1.1\ntap stBtn\nwait 1.1\n");
     lw.Run(std::string("tap ") + sign + "\nframes 2\n");
-    const CallBack<> pending = std::string(sign) == "bBtn" ? MakeCallBack<&LV_10::WinGame>(lv)
-                                                           : MakeCallBack<&LV_10::ClearSprite>(lv);
+    const CallBack<> pending =
+        std::string(sign) == "bBtn" ? MakeCallBack<&LV_10::WinGame>(lv) : MakeCallBack<&LV_10::ClearSprite>(lv);
     EXPECT_TRUE(SetTimeout::contains(pending));
     lv->Close();
     EXPECT_FALSE(SetTimeout::contains(pending));

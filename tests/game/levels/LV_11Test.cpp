@@ -67,12 +67,11 @@ TEST_P(Level11Antenna, IsTakenOnlyWhileFatherIsAway) {
   EXPECT_EQ(LevelWorld::NodeShown("OverNode"), c.caught);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Level11Antenna,
-    ::testing::Values(AntennaCase{"FatherReading", "frames 1\n", true},
-                      AntennaCase{"LightsBackFatherAway", "tap sw_dz\nwait 2.6\n", false},
-                      AntennaCase{"FatherBack", "tap sw_dz\nwait 7.2\n", true}),
-    [](const ::testing::TestParamInfo<AntennaCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Level11Antenna,
+                         ::testing::Values(AntennaCase{"FatherReading", "frames 1\n", true},
+                                           AntennaCase{"LightsBackFatherAway", "tap sw_dz\nwait 2.6\n", false},
+                                           AntennaCase{"FatherBack", "tap sw_dz\nwait 7.2\n", true}),
+                         [](const ::testing::TestParamInfo<AntennaCase>& i) { return std::string(i.param.name); });
 
 // The scenes of levels 11 to 15 load whole and every clip in them plays cleanly: each object,
 // field, sprite and clip a scene names exists, each track finds its object and property, each

@@ -62,7 +62,8 @@ TEST(Level13, PianoStaysShutOnceItHasGivenTheRemote) {
   auto* lv = lw.Level<LV_13>();
   ASSERT_NE(lv, nullptr);
   lw.Run("tap sw_gq\nframes 2\n");
-  for (char c : std::string(LV_13::kTruePwd)) lw.Run(std::string("tap Canvas/Lv_13/sw_back/keys/") + c + "\nframes 1\n");
+  for (char c : std::string(LV_13::kTruePwd))
+    lw.Run(std::string("tap Canvas/Lv_13/sw_back/keys/") + c + "\nframes 1\n");
   lw.Run("wait 2.2\nexpect active getGoodsPanel\ntap trueBtn\nframes 2\nexpect active goods:d_ykq\n");
   lw.Run("tap sw_gq\nframes 2\n");
   EXPECT_FALSE(lv->sw_back->activeSelf());

@@ -41,8 +41,7 @@ TEST_P(Level15Uses, UnlockThePlateAtTheSecondCountedUse) {
 
   // The plate dishes up the snack only once it is usable.
   lw.Run("drag goods:pz_dj sw_guo\nframes 2\n");
-  EXPECT_EQ(lw.Try("expect active getGoodsPanel\n").empty(),
-            u.counted >= LV_15::kUsesForPlate);
+  EXPECT_EQ(lw.Try("expect active getGoodsPanel\n").empty(), u.counted >= LV_15::kUsesForPlate);
 }
 
 INSTANTIATE_TEST_SUITE_P(

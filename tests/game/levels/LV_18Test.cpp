@@ -40,14 +40,13 @@ TEST_P(Level18Slots, APartShowsWhereItWentAndOnlyItsOwnSlotIsRight) {
   EXPECT_TRUE(lv->sw_dcb->activeSelf());  // one part alone never finishes the repair
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, Level18Slots,
-    ::testing::Values(Placement{"d_tz1", "sw_tz1", true}, Placement{"d_tz1", "sw_tz2", false},
-                      Placement{"d_tz1", "sw_yl", false}, Placement{"d_tz2", "sw_tz1", false},
-                      Placement{"d_tz2", "sw_tz2", true}, Placement{"d_tz2", "sw_yl", false},
-                      Placement{"d_yl", "sw_tz1", false}, Placement{"d_yl", "sw_tz2", false},
-                      Placement{"d_yl", "sw_yl", true}),
-    [](const auto& tc) { return std::string(tc.param.goods) + "_in_" + tc.param.slot; });
+INSTANTIATE_TEST_SUITE_P(Parts, Level18Slots,
+                         ::testing::Values(Placement{"d_tz1", "sw_tz1", true}, Placement{"d_tz1", "sw_tz2", false},
+                                           Placement{"d_tz1", "sw_yl", false}, Placement{"d_tz2", "sw_tz1", false},
+                                           Placement{"d_tz2", "sw_tz2", true}, Placement{"d_tz2", "sw_yl", false},
+                                           Placement{"d_yl", "sw_tz1", false}, Placement{"d_yl", "sw_tz2", false},
+                                           Placement{"d_yl", "sw_yl", true}),
+                         [](const auto& tc) { return std::string(tc.param.goods) + "_in_" + tc.param.slot; });
 
 TEST(Level18, TheRemoteGivesAPictureOnlyOnceAllThreePartsAreIn) {
   LevelWorld lw(18);

@@ -37,8 +37,9 @@ TEST_P(Level19Ball, DecidesByItsZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, Level19Ball,
-                         ::testing::Values(BallZone{"sw19_brm", Outcome::Brother}, BallZone{"sw19_nn", Outcome::Grandma},
-                                           BallZone{"sw19_gou", Outcome::Dog}, BallZone{"sofa", Outcome::Dog}),
+                         ::testing::Values(BallZone{"sw19_brm", Outcome::Brother},
+                                           BallZone{"sw19_nn", Outcome::Grandma}, BallZone{"sw19_gou", Outcome::Dog},
+                                           BallZone{"sofa", Outcome::Dog}),
                          [](const auto& tc) { return std::string(tc.param.zone); });
 
 TEST(Level19, TheRemoteIsOnTheFloorOnlyOnceTheDogRunsOff) {

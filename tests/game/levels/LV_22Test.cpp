@@ -40,7 +40,8 @@ TEST_P(Level22Piano, PlaysAsTheRoomIs) {
   EXPECT_EQ(lv->d_ykq->activeInHierarchy(), row.outcome == Piano::Lullaby);
   if (row.outcome == Piano::Lullaby) {
     EXPECT_FALSE(lv->sw_ma->activeSelf());
-    lw.Run(leveltest::Collect({"d_ykq"}) + "drag goods:d_ykq sw_ds\nwait 3.5\nexpect node OverNode\nexpect active nextBtn\n");
+    lw.Run(leveltest::Collect({"d_ykq"}) +
+           "drag goods:d_ykq sw_ds\nwait 3.5\nexpect node OverNode\nexpect active nextBtn\n");
   }
 }
 

@@ -80,7 +80,8 @@ TEST(Level23, TheIcedBottleBringsTheKeyAndTheKeyTheRemote) {
   EXPECT_TRUE(lv->sw_ysAnim->gameObject()->activeSelf());
   EXPECT_FALSE(lv->sw_cgkai->activeSelf());
   lw.Run(leveltest::Collect({"d_ys"}) + "drag goods:d_ys sw23_cg\nframes 2\nexpect active sw_cgkai\n" +
-         leveltest::Collect({"d_ykq"}) + "drag goods:d_ykq sw_ds\nwait 3.5\nexpect node OverNode\nexpect active nextBtn\n");
+         leveltest::Collect({"d_ykq"}) +
+         "drag goods:d_ykq sw_ds\nwait 3.5\nexpect node OverNode\nexpect active nextBtn\n");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 using leveltest::LevelWorld;
 
-const std::string kSpreadNet = leveltest::Collect({"d_wz"}) + "drag goods:d_wz sw24_wz\nframes 2\nexpect active sw_wz\n";
+const std::string kSpreadNet =
+    leveltest::Collect({"d_wz"}) + "drag goods:d_wz sw24_wz\nframes 2\nexpect active sw_wz\n";
 
 bool Tappable(engine::SceneObject* go) {
   auto* l = go->GetComponent<UIEventListener>();

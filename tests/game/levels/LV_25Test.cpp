@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, Level25Toy,
                          ::testing::Values(ToyRow{"sw_pm", true}, ToyRow{"sw25_hp", false}, ToyRow{"sw25_sl", false}),
                          [](const auto& tc) { return std::string(tc.param.zone); });
 
-const std::string kFullBucket =
-    leveltest::Collect({"d_stw"}) + "tap rightBtn\nwait 0.3\ndrag goods:d_stw sw25_sl\nframes 2\ntap trueBtn\nframes 2\n";
+const std::string kFullBucket = leveltest::Collect({"d_stw"}) +
+                                "tap rightBtn\nwait 0.3\ndrag goods:d_stw sw25_sl\nframes 2\ntap trueBtn\nframes 2\n";
 const std::string kWater = "drag goods:d25_sty sw25_hp\nframes 2\nexpect active sw_sty\n";
 
 TEST(Level25, WaterBeforeTheSunShowsTheWaterOnly) {

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, Level28GiftBox,
                          ::testing::Values(GiftCase{0, "sw_maAnim"}, GiftCase{360, "sw_maAnim"},
                                            GiftCase{-360, "sw_maAnim"}, GiftCase{90, "sw_zdAnim"},
                                            GiftCase{270, "sw_zdAnim"}, GiftCase{-90, "sw_zdAnim"},
-                                           GiftCase{-270, "sw_zdAnim"}, GiftCase{180, "d_ykq"},
-                                           GiftCase{-180, "d_ykq"}, GiftCase{45, ""}, GiftCase{179.5f, ""}));
+                                           GiftCase{-270, "sw_zdAnim"}, GiftCase{180, "d_ykq"}, GiftCase{-180, "d_ykq"},
+                                           GiftCase{45, ""}, GiftCase{179.5f, ""}));
 
 }  // namespace

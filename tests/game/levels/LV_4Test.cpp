@@ -37,8 +37,9 @@ TEST_F(Level4, MonkeyTakesNoGoodsBeforeItsFadeInHasEnded) {
 
 TEST_F(Level4, FifthGiftRevealsTheGiftBoxWhoseRemoteTakesTapsOnlyOnceItIsThere) {
   lw.Run("tap sw_zhu\nwait 2.2\n");
-  lw.Run("drag goods:ysz_dj sw_hyj\nframes 2\ndrag goods:fb_dj sw_hyj\nframes 2\ndrag goods:lsy_dj sw_hyj\nframes 2\n"
-         "drag goods:hsq_dj sw_hyj\nframes 2\n");
+  lw.Run(
+      "drag goods:ysz_dj sw_hyj\nframes 2\ndrag goods:fb_dj sw_hyj\nframes 2\ndrag goods:lsy_dj sw_hyj\nframes 2\n"
+      "drag goods:hsq_dj sw_hyj\nframes 2\n");
   EXPECT_EQ(lv->GetGoodsNun(), 4);
   EXPECT_FALSE(lv->sw_hyj_xiao->activeSelf());
   lw.Run("drag goods:nw_dj sw_hyj\nframes 2\n");

@@ -68,5 +68,4 @@ TEST(Level6, BallsLowerTheirOwnBoxFoodsOtherThanTheMelonDoNothing) {
   EXPECT_FALSE(LevelWorld::NodeShown("OverNode"));
 }
 
-
 }  // namespace

@@ -42,9 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Taps, Level7Mouse,
                                            // At 0 a further step left changes nothing.
                                            MouseRun{"LLLL", 0, true, false},
                                            // One step back hides the left mouse.
-                                           MouseRun{"LLLR", 1, false, false},
-                                           MouseRun{"RRR", 6, false, true}, MouseRun{"RRRRR", 6, false, true},
-                                           MouseRun{"RRRL", 5, false, false},
+                                           MouseRun{"LLLR", 1, false, false}, MouseRun{"RRR", 6, false, true},
+                                           MouseRun{"RRRRR", 6, false, true}, MouseRun{"RRRL", 5, false, false},
                                            MouseRun{"LLLRRRRRR", 6, false, true}));
 
 TEST(Level7, CountMovesWhileThatSidesMouseIsOut) {

@@ -51,13 +51,12 @@ TEST_P(Level9Feeding, RightMouthSmilesWrongMouthFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FoodsAndMouths, Level9Feeding,
-    ::testing::Values(Feeding{"tls_dj", "sw9_zui1", true}, Feeding{"tls_dj", "sw9_zui2", false},
-                      Feeding{"tls_dj", "sw9_zui3", false}, Feeding{"mht_dj", "sw9_zui1", false},
-                      Feeding{"mht_dj", "sw9_zui2", true}, Feeding{"mht_dj", "sw9_zui3", false},
-                      Feeding{"mxc_dj", "sw9_zui1", false}, Feeding{"mxc_dj", "sw9_zui2", false},
-                      Feeding{"mxc_dj", "sw9_zui3", true}));
+INSTANTIATE_TEST_SUITE_P(FoodsAndMouths, Level9Feeding,
+                         ::testing::Values(Feeding{"tls_dj", "sw9_zui1", true}, Feeding{"tls_dj", "sw9_zui2", false},
+                                           Feeding{"tls_dj", "sw9_zui3", false}, Feeding{"mht_dj", "sw9_zui1", false},
+                                           Feeding{"mht_dj", "sw9_zui2", true}, Feeding{"mht_dj", "sw9_zui3", false},
+                                           Feeding{"mxc_dj", "sw9_zui1", false}, Feeding{"mxc_dj", "sw9_zui2", false},
+                                           Feeding{"mxc_dj", "sw9_zui3", true}));
 
 TEST(Level9, AnotherNameMovesTheClipsButPlaysNeither) {
   LevelWorld lw(9);

@@ -49,7 +49,8 @@ std::vector<Walkthrough> Registered() {
       const size_t first = text.find_first_not_of(" \t", lineStart == std::string::npos ? 0 : lineStart + 1);
       if (first != at) continue;  // in a comment, or inside the function's own definition
       const std::vector<std::string> w = WordsUntilParen(text, at + call.size());
-      if (w.size() < 3 || (w[2] != "pass" && w[2] != "fail") || w[1].find_first_not_of("0123456789") != std::string::npos)
+      if (w.size() < 3 || (w[2] != "pass" && w[2] != "fail") ||
+          w[1].find_first_not_of("0123456789") != std::string::npos)
         continue;
       out.push_back({w[0], std::stoi(w[1]), w[2] == "pass"});
     }
@@ -94,10 +95,11 @@ TEST(ResultCaptions, EveryFailingWalkthroughChecksItsOwnLevelsRow) {
     // A walkthrough that leaves without a result (level 1 has no way to fail) has no caption to check.
     if (text.find("OverNode") == std::string::npos) continue;
     const std::string key = ExpectedCaption(text);
-    EXPECT_FALSE(key.empty()) << script << ": a failing walkthrough checks its caption (expect caption over"
-                              << w.level << "_CAUSE)";
+    EXPECT_FALSE(key.empty()) << script << ": a failing walkthrough checks its caption (expect caption over" << w.level
+                              << "_CAUSE)";
     if (key.empty()) continue;
-    EXPECT_EQ(key.rfind("over" + std::to_string(w.level) + "_", 0), 0u) << script << ": " << key << " is another level's row";
+    EXPECT_EQ(key.rfind("over" + std::to_string(w.level) + "_", 0), 0u)
+        << script << ": " << key << " is another level's row";
     EXPECT_TRUE(rows.count(key)) << script << ": no row " << key << " in assets/tables/Localizedtest";
   }
 }
@@ -108,7 +110,8 @@ TEST(ResultCaptions, DifferentCausesNeverReadTheSame) {
   std::set<std::string> failures;  // the rows failing walkthroughs end on: each a cause of its own
   for (const Walkthrough& w : Registered())
     if (!w.pass)
-      if (std::string key = ExpectedCaption(ReadFile(fs::path(RR_SOURCE_DIR) / "tests/scripts/levels" / (w.name + ".txt")));
+      if (std::string key =
+              ExpectedCaption(ReadFile(fs::path(RR_SOURCE_DIR) / "tests/scripts/levels" / (w.name + ".txt")));
           rows.count(key))
         failures.insert(key);
   for (size_t c = 0; c < columns.size(); ++c) {

@@ -28,8 +28,8 @@ bool Near(engine::Color a, engine::Color b) {
 
 std::string Barrier(int maxLevel, int unlockLevel, bool u1, bool u2) {
   std::ostringstream s;
-  s << std::boolalpha << R"({"maxLevel":)" << maxLevel << R"(,"unlockLevel":)" << unlockLevel << R"(,"unlock1":)"
-    << u1 << R"(,"unlock2":)" << u2 << "}";
+  s << std::boolalpha << R"({"maxLevel":)" << maxLevel << R"(,"unlockLevel":)" << unlockLevel << R"(,"unlock1":)" << u1
+    << R"(,"unlock2":)" << u2 << "}";
   return s.str();
 }
 
@@ -128,7 +128,8 @@ TEST_F(GridTest, TilesMarkLockedAndPassedLevels) {
   const engine::Rect close = engine::SceneFacts::ScreenRect(panel->backMainBtn.get(), screen);
   for (const auto& item : panel->levelItems()) {
     const engine::Rect r = engine::SceneFacts::ScreenRect(item->gameObject(), screen);
-    EXPECT_FALSE(r.xMin() < close.xMax() && close.xMin() < r.xMax() && r.yMin() < close.yMax() && close.yMin() < r.yMax())
+    EXPECT_FALSE(r.xMin() < close.xMax() && close.xMin() < r.xMax() && r.yMin() < close.yMax() &&
+                 close.yMin() < r.yMax())
         << "the close button covers tile " << item->LevelData().id;
   }
 }

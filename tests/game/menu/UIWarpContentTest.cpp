@@ -197,9 +197,7 @@ TEST_F(UIWarpContentTest, ShowIndexScrollsToTheLineAndStartsEarlierForTheLastLin
     int window;
   };
   const Case cases[] = {
-      {1, 12, 800, 4},
-      {2, 12, 600, 3},
-      {1, 1, 0, 0},      // already on the first line: the position stays
+      {1, 12, 800, 4},  {2, 12, 600, 3}, {1, 1, 0, 0},  // already on the first line: the position stays
       {1, 22, 1400, 6},  // last line: the window starts one line above the position's line
       {1, 20, 1200, 5},  // 23 - 1 - 20 < 3 counts as the last line too
   };
@@ -308,8 +306,8 @@ TEST_F(UIWarpContentTest, CellsFollowTheArrangement) {
   };
   using A = UIWarpContent::Arrangement;
   const Case cases[] = {
-      {A::Horizontal, 0, {50, -25, 0}},   {A::Horizontal, 5, {270, -80, 0}}, {A::Horizontal, -1, {50, 30, 0}},
-      {A::Vertical, 0, {50, -25, 0}},     {A::Vertical, 5, {160, -135, 0}},  {A::Vertical, -1, {-60, -25, 0}},
+      {A::Horizontal, 0, {50, -25, 0}}, {A::Horizontal, 5, {270, -80, 0}}, {A::Horizontal, -1, {50, 30, 0}},
+      {A::Vertical, 0, {50, -25, 0}},   {A::Vertical, 5, {160, -135, 0}},  {A::Vertical, -1, {-60, -25, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.arrangement) << " " << c.index);

@@ -23,16 +23,19 @@ GoodsData Row(const std::string& id, int num, std::vector<std::string> targets, 
 
 std::string Zone(const std::string& name, int x, int y) {
   return "{\"name\": \"" + name + "\", \"rect\": {\"anchoredPosition\": [" + std::to_string(x) + ", " +
-         std::to_string(y) + "], \"sizeDelta\": [200, 200]}, \"components\": [{\"type\": \"Image\", \"color\": "
+         std::to_string(y) +
+         "], \"sizeDelta\": [200, 200]}, \"components\": [{\"type\": \"Image\", \"color\": "
          "\"#a0c0a0\"}, {\"type\": \"BoxCollider2D\"}]}";
 }
 
 class GoodsBarTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* id : {"g_three", "g_off", "g_a", "g_b", "g_c"}) p.assets.WritePng(std::string("Sprites/Goods/") + id + ".png", 80, 80, 200, 120, 40);
+    for (const char* id : {"g_three", "g_off", "g_a", "g_b", "g_c"})
+      p.assets.WritePng(std::string("Sprites/Goods/") + id + ".png", 80, 80, 200, 120, 40);
     // zoneA is every goods' target; zoneB is nobody's; zoneSide is a target at the bar's height.
-    p.WriteLevel("Lv_6", 1136, Zone("zoneA", 0, 150) + ", " + Zone("zoneB", -350, 150) + ", " + Zone("zoneSide", 420, -254));
+    p.WriteLevel("Lv_6", 1136,
+                 Zone("zoneA", 0, 150) + ", " + Zone("zoneB", -350, 150) + ", " + Zone("zoneSide", 420, -254));
     GoodsData a = Row("g_a", 1, {"zoneA"});
     a.IsCanCombine = true;
     a.ComposeID = "g_b";
@@ -51,7 +54,9 @@ protected:
   MenuGoodsItem* Slot(const std::string& id) { return hud->FindGoods(id); }
   engine::Vector2 Window(const std::string& path) { return engine::WindowCenterOf(p.w.runtime.Find(path)); }
   engine::Vector2 SlotWindow(const std::string& id) { return engine::WindowCenterOf(Slot(id)->gameObject()); }
-  void Push(engine::PointerInput::Type t, engine::Vector2 at) { engine::InputState::Get().Push(engine::PointerInput{t, 0, at}); }
+  void Push(engine::PointerInput::Type t, engine::Vector2 at) {
+    engine::InputState::Get().Push(engine::PointerInput{t, 0, at});
+  }
   // Presses at `from`, moves to `to` in six frames, runs `beforeRelease`, releases there.
   template <class F>
   void Drag(engine::Vector2 from, engine::Vector2 to, F beforeRelease) {

@@ -26,9 +26,7 @@ protected:
   }
   GetHintNode* Popup() { return NodeManager::GetNode<GetHintNode>(); }
   bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-  std::string HintButtonSprite() {
-    return PlayWorld::Hud()->tiShiBtn->GetComponent<engine::Image>()->sprite->name;
-  }
+  std::string HintButtonSprite() { return PlayWorld::Hud()->tiShiBtn->GetComponent<engine::Image>()->sprite->name; }
 
   PlayWorld p;
 };

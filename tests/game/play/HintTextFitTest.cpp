@@ -17,9 +17,9 @@
 namespace {
 
 struct Box {
-  const char* popup;               // template
-  const char* path;                // the Text below it
-  const char* prefix;              // the rows: prefix + each hint's Id …
+  const char* popup;                // template
+  const char* path;                 // the Text below it
+  const char* prefix;               // the rows: prefix + each hint's Id …
   std::vector<std::string> rows{};  // … or these
 };
 
@@ -44,7 +44,8 @@ TEST(HintTexts, EveryHintAndAnswerFitsItsBoxInEveryLanguage) {
       const engine::Vector2 size = o->rectTransform()->size();
       std::vector<std::string> keys = box.rows;
       if (keys.empty())
-        for (const HintData& hint : DataManage::Instance().hintList) keys.push_back(box.prefix + std::to_string(hint.Id));
+        for (const HintData& hint : DataManage::Instance().hintList)
+          keys.push_back(box.prefix + std::to_string(hint.Id));
       for (const std::string& key : keys) {
         if (!LTLocalization::HasText(key)) continue;
         text->text = LTLocalization::GetText(key);

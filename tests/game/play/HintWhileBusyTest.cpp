@@ -31,10 +31,13 @@ TEST_P(HintWhileBusy, IsToldAndTakenOnceTheLevelIsReady) {
   w.WriteSave("Set.json", R"({"maxLevel":30,"unlockLevel":30,"unlock1":true,"unlock2":true})");
   w.Boot();
   const std::string n = std::to_string(c.level);
-  ASSERT_EQ(w.Run("frames 2\ntap startBtn\nframes 1\ntap " + n + "\nframes 1\ntap " + n + "\nframes 2\nexpect frame Lv_" +
-                  n + "\n" + c.busy + "expect input off\ntap tiShiBtn\nframes 1\ntap tiShiBtn\nframes 1"),
-            "");
-  ASSERT_EQ(w.Run("expect active Canvas/TipManager/SimpleTip\nexpect text Canvas/TipManager/SimpleTip/Describe \"" + LTLocalization::GetText("ui_hint_soon") + "\""), "")
+  ASSERT_EQ(
+      w.Run("frames 2\ntap startBtn\nframes 1\ntap " + n + "\nframes 1\ntap " + n + "\nframes 2\nexpect frame Lv_" + n +
+            "\n" + c.busy + "expect input off\ntap tiShiBtn\nframes 1\ntap tiShiBtn\nframes 1"),
+      "");
+  ASSERT_EQ(w.Run("expect active Canvas/TipManager/SimpleTip\nexpect text Canvas/TipManager/SimpleTip/Describe \"" +
+                  LTLocalization::GetText("ui_hint_soon") + "\""),
+            "")
       << "the tap is answered at once";
   ASSERT_NE(LTLocalization::GetText("ui_hint_soon"), "ui_hint_soon");
 
@@ -55,13 +58,12 @@ TEST_P(HintWhileBusy, IsToldAndTakenOnceTheLevelIsReady) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, HintWhileBusy,
-    ::testing::Values(Case{"opening_clip_29", 29, "frames 3\n", true},
-                      // The headset clip that frees father takes the level's input for a while.
-                      Case{"clip_in_play_29", 29, "wait 1.8\ntap sw_vrAnim\nframes 2\n", true},
-                      // The robot's alarm ends the level: its result, not a video, follows.
-                      Case{"clip_that_fails_3", 3, "tap sw_jqr\nframes 2\n", false}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, HintWhileBusy,
+                         ::testing::Values(Case{"opening_clip_29", 29, "frames 3\n", true},
+                                           // The headset clip that frees father takes the level's input for a while.
+                                           Case{"clip_in_play_29", 29, "wait 1.8\ntap sw_vrAnim\nframes 2\n", true},
+                                           // The robot's alarm ends the level: its result, not a video, follows.
+                                           Case{"clip_that_fails_3", 3, "tap sw_jqr\nframes 2\n", false}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

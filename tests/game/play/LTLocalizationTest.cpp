@@ -60,9 +60,12 @@ TEST_F(LTLocalizationTest, TheDeviceLanguagePicksTheColumn) {
     const char* t1;
   };
   const Case cases[] = {
-      {L::ChineseSimplified, "CN", "先这样，再那样"}, {L::ChineseTraditional, "CN", "先这样，再那样"},
-      {L::Chinese, "CN", "先这样，再那样"},           {L::Japanese, "JP", "まず"},
-      {L::Korean, "KR", "먼저"},                      {L::German, "EN", "First this, then \"that\""},
+      {L::ChineseSimplified, "CN", "先这样，再那样"},
+      {L::ChineseTraditional, "CN", "先这样，再那样"},
+      {L::Chinese, "CN", "先这样，再那样"},
+      {L::Japanese, "JP", "まず"},
+      {L::Korean, "KR", "먼저"},
+      {L::German, "EN", "First this, then \"that\""},
   };
   for (const Case& c : cases) {
     engine::Application::setSystemLanguage(c.language);
@@ -96,13 +99,19 @@ TEST_F(LTLocalizationTest, ABrokenTableSaysWhatIsWrongWithIt) {
     std::vector<const char*> lines;
   };
   const Case cases[] = {
-      {"junk bytes", "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,\xff\xfe,c,d,e\n", {"bytes that are not UTF-8 text at byte 30 (line 3)"}},
+      {"junk bytes",
+       "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,\xff\xfe,c,d,e\n",
+       {"bytes that are not UTF-8 text at byte 30 (line 3)"}},
       {"a NUL byte", std::string("key,CN\nt1,a\0b\n", 14), {"bytes that are not UTF-8 text at byte 11 (line 2)"}},
-      {"an unbalanced quote", "key,CN,JP,KR,EN\nt1,\"open,b,c,d\nt2,a,b,c,d\n",
-       {"the quoted field opened on line 2 is never closed", "1 row lacks columns of the header's 5 (the first: row 2, key 't1', has 2)"}},
-      {"missing columns", "key,CN,JP,KR,EN\nt1,a,b\nt2,a,b,c,d\nt3\n",
+      {"an unbalanced quote",
+       "key,CN,JP,KR,EN\nt1,\"open,b,c,d\nt2,a,b,c,d\n",
+       {"the quoted field opened on line 2 is never closed",
+        "1 row lacks columns of the header's 5 (the first: row 2, key 't1', has 2)"}},
+      {"missing columns",
+       "key,CN,JP,KR,EN\nt1,a,b\nt2,a,b,c,d\nt3\n",
        {"2 rows lack columns of the header's 5 (the first: row 2, key 't1', has 3)"}},
-      {"a comma outside quotes", "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,a,b,c, d,e\nt3,a,b,c,d,e\n",
+      {"a comma outside quotes",
+       "key,CN,JP,KR,EN\nt1,a,b,c,d\nt2,a,b,c, d,e\nt3,a,b,c,d,e\n",
        {"2 rows have more fields than the header's 5 (the first: row 3, key 't2', has 6): a comma outside quotes?"}},
       {"no header", "t1,a,b,c,d\n", {"the first row is not a header"}},
   };

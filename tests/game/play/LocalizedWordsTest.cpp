@@ -156,7 +156,7 @@ struct Word {
 };
 
 struct Glossary {
-  std::map<std::string, std::vector<Word>> words;            // column → words, longest first
+  std::map<std::string, std::vector<Word>> words;                 // column → words, longest first
   std::map<std::string, std::map<std::string, std::string>> use;  // entry → column → the word to use
 
   static Glossary Read(const std::string& csv, std::vector<std::string>* problems) {
@@ -181,7 +181,8 @@ struct Glossary {
       }
     }
     for (auto& [column, list] : g.words)
-      std::stable_sort(list.begin(), list.end(), [](const Word& a, const Word& b) { return a.text.size() > b.text.size(); });
+      std::stable_sort(list.begin(), list.end(),
+                       [](const Word& a, const Word& b) { return a.text.size() > b.text.size(); });
     return g;
   }
 
@@ -220,7 +221,8 @@ struct Glossary {
         }
         if (letterBefore(at) || letterAt(end)) continue;
         found.push_back(w);
-        std::fill(open.begin() + static_cast<std::ptrdiff_t>(at), open.begin() + static_cast<std::ptrdiff_t>(end), '\0');
+        std::fill(open.begin() + static_cast<std::ptrdiff_t>(at), open.begin() + static_cast<std::ptrdiff_t>(end),
+                  '\0');
       }
     }
     return found;
@@ -232,7 +234,8 @@ struct Glossary {
     for (const auto& [column, list] : used)
       for (const Word& w : list)
         if (w.refused)
-          faults.push_back({row.file, row.key, column, w.text, "is not the glossary's word for " + w.entry + ": use \"" + Use(w.entry, column) + "\""});
+          faults.push_back({row.file, row.key, column, w.text,
+                            "is not the glossary's word for " + w.entry + ": use \"" + Use(w.entry, column) + "\""});
     for (const auto& [column, list] : used)
       for (const Word& w : list) {
         if (w.refused || !w.entry.starts_with("person.")) continue;
@@ -390,7 +393,8 @@ TEST(LocalizedWords, EachColumnHoldsItsOwnLanguage) {
   for (const Row& row : {Row{"f.csv", "same word", {{"CN", "仙丹"}, {"JP", "仙丹"}}},
                          Row{"f.csv", "copied", {{"CN", "把遥控器拖到电视上"}, {"JP", "把遥控器拖到电视上"}}}})
     CheckUntranslated(row, faults);
-  EXPECT_EQ(faults, (std::vector<Fault>{{"f.csv", "copied", "JP", "把遥控器拖到电视上", "is the Chinese text, untranslated"}}))
+  EXPECT_EQ(faults,
+            (std::vector<Fault>{{"f.csv", "copied", "JP", "把遥控器拖到电视上", "is the Chinese text, untranslated"}}))
       << Lines(faults);
 }
 
@@ -438,7 +442,8 @@ TEST(LocalizedWords, ARowWiderThanItsHeaderIsAFault) {
   std::vector<Fault> faults;
   const auto rows = TableRows("t.csv", "key,CN,EN\nt1,一,one\nt2,二, 二, two\n", faults);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(faults, (std::vector<Fault>{{"t.csv", "t2", "", "4 fields", "where the header has 3 (a comma outside quotes?)"}}))
+  EXPECT_EQ(faults,
+            (std::vector<Fault>{{"t.csv", "t2", "", "4 fields", "where the header has 3 (a comma outside quotes?)"}}))
       << Lines(faults);
 }
 

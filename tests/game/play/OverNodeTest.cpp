@@ -120,7 +120,6 @@ TEST_F(OverNodeTest, PassingTheLastOfferedLevelEndsTheGameWithATip) {
   ASSERT_EQ(p.Run("expect frame MainFrame\nexpect active selectPanel"), "");
 }
 
-
 // The caption's row: the level's own row for what ended it, else the level's plain pass or fail
 // row, else the generic one; a cause never reaches another level's rows.
 TEST(ResultCaption, TheMostSpecificKnownRowWins) {
@@ -143,7 +142,8 @@ TEST(ResultCaption, TheMostSpecificKnownRowWins) {
   };
   for (const Case& c : cases) {
     auto has = [&](const std::string& k) { return std::find(c.known.begin(), c.known.end(), k) != c.known.end(); };
-    EXPECT_EQ(OverNode::CaptionKey(c.level, c.pass, c.cause, has), c.want) << "level " << c.level << " cause " << c.cause;
+    EXPECT_EQ(OverNode::CaptionKey(c.level, c.pass, c.cause, has), c.want)
+        << "level " << c.level << " cause " << c.cause;
   }
 }
 
@@ -169,9 +169,7 @@ protected:
   }
 };
 
-TEST_F(ResultWordsTest, TheCaptionNamesWhatEndedTheLevel) {
-  EXPECT_EQ(Caption("sw_maAnim"), "Mum came in!");
-}
+TEST_F(ResultWordsTest, TheCaptionNamesWhatEndedTheLevel) { EXPECT_EQ(Caption("sw_maAnim"), "Mum came in!"); }
 
 // The end of the game asks its question in the player's words, not in the message's own.
 TEST_F(ResultWordsTest, TheEndSpeaksThePlayersLanguage) {

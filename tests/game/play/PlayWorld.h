@@ -51,7 +51,9 @@ public:
 class RecordingAnalytics : public IAnalysisAdapter {
 public:
   std::vector<std::string> events;
-  void CustomEvent(const std::string& eventID, const TQPluginSDK::TQAnalysisParams*) override { events.push_back(eventID); }
+  void CustomEvent(const std::string& eventID, const TQPluginSDK::TQAnalysisParams*) override {
+    events.push_back(eventID);
+  }
 };
 
 // A test level: records the goods it is handed; `onUse` may act on top.
@@ -90,12 +92,13 @@ public:
   void WriteLevel(const std::string& name, float backWidth, const std::string& children = "",
                   const std::string& script = "ProbeLevel") const {
     std::string json = "{\"name\": \"" + name + "\", \"rect\": {\"stretch\": true}, \"components\": [{\"type\": \"" +
-                       script + "\"}], \"children\": [" +
-                       "{\"name\": \"Back\", \"rect\": {\"sizeDelta\": [" + std::to_string(backWidth) +
+                       script + "\"}], \"children\": [" + "{\"name\": \"Back\", \"rect\": {\"sizeDelta\": [" +
+                       std::to_string(backWidth) +
                        ", 640]}, \"components\": [{\"type\": \"Image\", \"color\": \"#d0e0f0\"}]}";
     if (!children.empty()) json += ", " + children;
-    json += ", {\"name\": \"Mask\", \"active\": false, \"rect\": {\"stretch\": true}, \"components\": "
-            "[{\"type\": \"Image\", \"color\": \"#00000000\"}]}]}";
+    json +=
+        ", {\"name\": \"Mask\", \"active\": false, \"rect\": {\"stretch\": true}, \"components\": "
+        "[{\"type\": \"Image\", \"color\": \"#00000000\"}]}]}";
     assets.Write("Templates/Frames/Levels/" + name + ".json", json);
   }
 

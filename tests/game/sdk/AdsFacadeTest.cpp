@@ -23,7 +23,8 @@ public:
   int32_t ShowDialogClose(const std::string& t, const std::string& m, const std::string& c) override {
     return Log("dialog " + t + "|" + m + "|" + c);
   }
-  int32_t ShowDialogOK(const std::string& t, const std::string& m, const std::string& ok, const std::string& c) override {
+  int32_t ShowDialogOK(const std::string& t, const std::string& m, const std::string& ok,
+                       const std::string& c) override {
     return Log("dialog " + t + "|" + m + "|" + ok + "|" + c);
   }
   void DissmissDialog(int32_t id) override { log.push_back("dismiss " + std::to_string(id)); }
@@ -205,8 +206,10 @@ TEST_F(AdsFacadeTest, AdsByType) {
   engine::Application::SetScreenSize(1280, 720);
   ads.ShowCubeADs({100, 50, 0});
   ads.HideCubeADs();
-  V expected{"HideAds rect", "ShowAds banner", "HideAds banner", "AdsIsReady interstitial",
-             "ShowAds rect", "ForceUpdatePosition rect 100 670", "HideAds rect"};
+  V expected{"HideAds rect",   "ShowAds banner",
+             "HideAds banner", "AdsIsReady interstitial",
+             "ShowAds rect",   "ForceUpdatePosition rect 100 670",
+             "HideAds rect"};
   EXPECT_EQ(sys->log, expected);
 }
 

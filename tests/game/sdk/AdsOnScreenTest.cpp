@@ -95,8 +95,8 @@ protected:
     for (SceneObject* c : controls) {
       const engine::Rect r = On(c);
       EXPECT_FALSE(Overlaps(adRect, r)) << where << ": " << adName << " [" << adRect.x << ", " << adRect.y << ", "
-                                        << adRect.width << " x " << adRect.height << "] covers " << c->name()
-                                        << " [" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "]";
+                                        << adRect.width << " x " << adRect.height << "] covers " << c->name() << " ["
+                                        << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "]";
       // Made room for by leaving the screen is no room at all.
       EXPECT_TRUE(r.xMin() >= screen.xMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f && r.yMin() >= -0.5f &&
                   r.yMax() <= screen.yMax() + 0.5f)
@@ -109,13 +109,15 @@ protected:
 };
 
 TEST_P(AdsOnScreen, NoAdCoversTheHudOrAPopupOfTheLevel) {
-  ASSERT_EQ(world->Run("frames 2\ntap startBtn\nframes 1\ntap 2\nframes 1\ntap 2\nframes 2\nexpect frame Lv_2\nwait 1"), "");
+  ASSERT_EQ(world->Run("frames 2\ntap startBtn\nframes 1\ntap 2\nframes 1\ntap 2\nframes 2\nexpect frame Lv_2\nwait 1"),
+            "");
   SceneObject* hud = Named("MenuFrame");
   ASSERT_NE(hud, nullptr);
   ExpectClear("Banner", Controls(hud, {"levelBadge", "goodsBar", "leftBtn", "rightBtn"}), "on the HUD");
 
   for (const char* popup : {"MenuNode", "GuideNode"}) {
-    const std::string open = popup == std::string("MenuNode") ? "tap menuBtn\nframes 2" : "tap menuBtn\nframes 2\ntap guideBtn\nframes 2";
+    const std::string open =
+        popup == std::string("MenuNode") ? "tap menuBtn\nframes 2" : "tap menuBtn\nframes 2\ntap guideBtn\nframes 2";
     ASSERT_EQ(world->Run(open + "\nexpect node " + popup), "");
     ExpectClear("Banner", Controls(Named(popup), {"title", "heading"}), std::string("on ") + popup);
     ASSERT_EQ(world->Run("tap btnClose\nframes 2"), "");

@@ -49,12 +49,12 @@ TEST_F(ChannelTest, ConfigurationAssetByChannelName) {
     const char* name;
     const char* path;
   };
-  for (const Case& c : {Case{"appstore", "Config/ChannelAppStoreCfg"}, Case{"googleplay", "Config/ChannelGooglePlayCfg"},
-                        Case{"taptap", "Config/ChannelTapTapCfg"}, Case{"oppo", "Config/ChannelOppoCfg"},
-                        Case{"vivo", "Config/ChannelVivoCfg"}, Case{"m4399", "Config/ChannelM4399Cfg"},
-                        Case{"m233", "Config/ChannelM233Cfg"}, Case{"review", "Config/ChannelReviewNoAdsCfg"},
-                        Case{"Oppo", "Config/ChannelDefualtCfg"}, Case{"", "Config/ChannelDefualtCfg"},
-                        Case{"huawei", "Config/ChannelDefualtCfg"}})
+  for (const Case& c : {Case{"appstore", "Config/ChannelAppStoreCfg"},
+                        Case{"googleplay", "Config/ChannelGooglePlayCfg"}, Case{"taptap", "Config/ChannelTapTapCfg"},
+                        Case{"oppo", "Config/ChannelOppoCfg"}, Case{"vivo", "Config/ChannelVivoCfg"},
+                        Case{"m4399", "Config/ChannelM4399Cfg"}, Case{"m233", "Config/ChannelM233Cfg"},
+                        Case{"review", "Config/ChannelReviewNoAdsCfg"}, Case{"Oppo", "Config/ChannelDefualtCfg"},
+                        Case{"", "Config/ChannelDefualtCfg"}, Case{"huawei", "Config/ChannelDefualtCfg"}})
     EXPECT_EQ(ChannelManager::ConfigPathFor(c.name), c.path) << c.name;
   InstallRecordingSystem();
   EXPECT_EQ(ChannelManager::ChannelName(), "test");
@@ -153,7 +153,8 @@ TEST_F(ChannelTest, OtherSDKButtonCallsThePlugin) {
   V calls;
   sys->other.log = &calls;
   TQPluginSDK::TQPluginSDKMgr::Init(std::move(sys));
-  Table(R"([{"ID":6,"Type":0,"Info":"OtherSDKMethodScript","Others":{"SDK":"OppoGameCenter","Method":"JumpLeisureSubject"}}])");
+  Table(
+      R"([{"ID":6,"Type":0,"Info":"OtherSDKMethodScript","Others":{"SDK":"OppoGameCenter","Method":"JumpLeisureSubject"}}])");
   engine::SceneObject* btn = Linked("oppo", 6, true);
   Frame();
   btn->GetComponent<engine::Button>()->Press();

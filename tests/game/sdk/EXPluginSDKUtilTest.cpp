@@ -81,8 +81,9 @@ TEST_F(StartUpTest, PluginSeesOtherSDKThenAnalyticsThenAdsATenthOfASecondLater) 
   EXPECT_EQ(PluginCalls(), expected);
   EXPECT_EQ(java->calls[3],
             "static #1.InitAds(String:\"ads-cfg\", float:2, proxy:com.tanquil.tqpluginsdk.TQADSListener) -> #4");
-  EXPECT_EQ(java->CallsWith(".Create"), (V{"#4.Create(String:\"banner\")", "#4.Create(String:\"rect\")",
-                                           "#4.Create(String:\"interstitial\")", "#4.Create(String:\"rewardedvideo\")"}));
+  EXPECT_EQ(java->CallsWith(".Create"),
+            (V{"#4.Create(String:\"banner\")", "#4.Create(String:\"rect\")", "#4.Create(String:\"interstitial\")",
+               "#4.Create(String:\"rewardedvideo\")"}));
 
   // The back key hands the exit to the plug-in; analytics reach it through the adapter.
   escape();

@@ -85,7 +85,9 @@ public:
   }
 
 private:
-  std::shared_ptr<FakeJavaObject> Make(const std::string& cls) { return std::make_shared<FakeJavaObject>(++m_nextId, cls); }
+  std::shared_ptr<FakeJavaObject> Make(const std::string& cls) {
+    return std::make_shared<FakeJavaObject>(++m_nextId, cls);
+  }
   static std::string Name(const engine::JavaObjectRef& o) {
     auto* f = dynamic_cast<FakeJavaObject*>(o.get());
     return f ? "#" + std::to_string(f->id) : std::string("null");

@@ -33,7 +33,8 @@ protected:
     list.push_back(std::make_unique<TQBannerUnit>("banner"));
     list.push_back(std::make_unique<TQRewardedvideoUnit>("rewardedvideo"));
     TQAdsManager::SP().Init(std::move(list), "cfg", 1);
-    bus.AddEvent(TQAdsManager::RewardedVideoOver_ADS, Tanquil::TQEventHandler::From<&StressVideoEnds::On>(&ends), &ends);
+    bus.AddEvent(TQAdsManager::RewardedVideoOver_ADS, Tanquil::TQEventHandler::From<&StressVideoEnds::On>(&ends),
+                 &ends);
   }
 
   // Runs frames on this (the main) thread until every worker has finished, then joins them.
@@ -61,7 +62,9 @@ TEST_F(PluginThreadStressTest, EveryCallbackRunsExactlyOnceOnTheMainThread) {
         switch (i % 4) {
           case 0: proxy->Invoke("onAdRewarded", {std::string("rewardedvideo"), std::string("complete"), 1.f}); break;
           case 1: proxy->Invoke("onAdRewarded", {std::string("rewardedvideo"), std::string("skipped"), 0.f}); break;
-          case 2: proxy->Invoke(i % 8 == 2 ? "onAdFailedToLoad" : "onAdLoaded", {std::string("banner"), std::string("r")}); break;
+          case 2:
+            proxy->Invoke(i % 8 == 2 ? "onAdFailedToLoad" : "onAdLoaded", {std::string("banner"), std::string("r")});
+            break;
           case 3: break;
         }
         // Plain actions carry their id, some of them delayed, so that losses and repeats show.

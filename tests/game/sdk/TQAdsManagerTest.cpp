@@ -41,9 +41,9 @@ protected:
 
 TEST_F(TQAdsManagerTest, InitialisesThePluginThenCreatesAndLoadsEveryUnitInOrder) {
   InitGameUnits();
-  std::vector<std::string> expected{"InitADS cfg 2.000000", "Create banner", "LoadAds banner", "Create rect",
-                                    "LoadAds rect", "Create interstitial", "LoadAds interstitial",
-                                    "Create rewardedvideo", "LoadAds rewardedvideo"};
+  std::vector<std::string> expected{"InitADS cfg 2.000000", "Create banner",        "LoadAds banner",
+                                    "Create rect",          "LoadAds rect",         "Create interstitial",
+                                    "LoadAds interstitial", "Create rewardedvideo", "LoadAds rewardedvideo"};
   EXPECT_EQ(sys->log, expected);
   EXPECT_EQ(TQPluginSDKMgr::ADSListener(), &mgr());
   EXPECT_EQ(mgr().UnitCount(), 4u);
@@ -51,7 +51,8 @@ TEST_F(TQAdsManagerTest, InitialisesThePluginThenCreatesAndLoadsEveryUnitInOrder
 
 TEST_F(TQAdsManagerTest, CallbacksReachUnitsOnlyWhenTheMainThreadQueueRuns) {
   InitGameUnits();
-  std::thread t([] { TQPluginSDKMgr::ForwardToListener([](ITQADSListener& l) { l.onAdFailedToLoad("banner", "x"); }); });
+  std::thread t(
+      [] { TQPluginSDKMgr::ForwardToListener([](ITQADSListener& l) { l.onAdFailedToLoad("banner", "x"); }); });
   t.join();
   EXPECT_FALSE(mgr().Unit("banner")->IsFailed());
   Frame();
@@ -95,8 +96,8 @@ TEST_F(TQAdsManagerTest, FullScreenAdsPauseWhileOpenAndReloadWhenClosed) {
   mgr().onAdClosed("rewardedvideo");
   mgr().onAdClosed("banner");  // banners do not reload on close
   Frame();
-  std::vector<std::string> expected{"Pause on", "Pause off", "LoadAds interstitial", "Pause on", "Pause off",
-                                    "LoadAds rewardedvideo"};
+  std::vector<std::string> expected{"Pause on", "Pause off", "LoadAds interstitial",
+                                    "Pause on", "Pause off", "LoadAds rewardedvideo"};
   EXPECT_EQ(sys->log, expected);
 }
 

@@ -348,8 +348,8 @@ TEST(EmulatedAdSize, StandardSizesTimesTheScreensDensity) {
   struct Case {
     int w, h;
     float density;
-  } cases[] = {{1136, 640, 1.5f}, {1920, 1080, 3}, {2340, 1080, 3}, {1024, 768, 2}, {640, 1136, 1.5f},
-               {480, 320, 1}, {2880, 1440, 4}};
+  } cases[] = {{1136, 640, 1.5f}, {1920, 1080, 3}, {2340, 1080, 3}, {1024, 768, 2},
+               {640, 1136, 1.5f}, {480, 320, 1},   {2880, 1440, 4}};
   for (const Case& c : cases) {
     EXPECT_EQ(EmulatedAdDensity(c.w, c.h), c.density) << c.w << " x " << c.h;
     const engine::Vector2 banner = EmulatedAdSize(EmulatedAdKind::Banner, c.w, c.h);

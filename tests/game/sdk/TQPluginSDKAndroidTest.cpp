@@ -16,7 +16,9 @@ class RecordingListener : public ITQADSListener {
 public:
   V log;
   void onAdLoaded(const std::string& id) override { log.push_back("loaded " + id); }
-  void onAdFailedToLoad(const std::string& id, const std::string& r) override { log.push_back("failed " + id + " " + r); }
+  void onAdFailedToLoad(const std::string& id, const std::string& r) override {
+    log.push_back("failed " + id + " " + r);
+  }
   void onAdStarted(const std::string& id) override { log.push_back("started " + id); }
   void onAdOpened(const std::string& id) override { log.push_back("opened " + id); }
   void onAdClosed(const std::string& id) override { log.push_back("closed " + id); }
@@ -171,9 +173,14 @@ TEST_F(AndroidPluginTest, ListenerProxyHandsEveryCallbackOnUnchanged) {
   proxy.Invoke("onAdRewarded", JavaArgs{std::string("rewardedvideo"), std::string("complete"), 2.5f});
   proxy.Invoke("onAdCompleted", JavaArgs{std::string("rewardedvideo")});
   proxy.Invoke("somethingNew", JavaArgs{});
-  V expected{"loaded banner",       "failed rect no fill",   "started rewardedvideo",
-             "opened interstitial", "closed interstitial",   "left banner",
-             "rewarded rewardedvideo complete 2.500000",     "completed rewardedvideo"};
+  V expected{"loaded banner",
+             "failed rect no fill",
+             "started rewardedvideo",
+             "opened interstitial",
+             "closed interstitial",
+             "left banner",
+             "rewarded rewardedvideo complete 2.500000",
+             "completed rewardedvideo"};
   EXPECT_EQ(listener.log, expected);
   TQPluginSDKMgr::ADSListener(nullptr);
   proxy.onAdLoaded("banner");  // no listener: dropped

@@ -32,8 +32,8 @@ TEST(GameControllerScale, CanvasUnitsPerPixelForTheScreensThatMatter) {
       {2048, 1536, 1136.f / 2048.f},
       {1024, 768, 1136.f / 1024.f},
       {640, 1136, 1136.f / 1136.f},  // exactly 1136 / r = 640 takes the long-side branch
-      {1136, 640, 1.f},  // the reference screen: one unit per pixel
-      {800, 800, 1136.f / 800.f},  // square: r = 1
+      {1136, 640, 1.f},              // the reference screen: one unit per pixel
+      {800, 800, 1136.f / 800.f},    // square: r = 1
   };
   for (const Case& c : cases)
     EXPECT_NEAR(GameController::ComputeUIScale(c.w, c.h), c.scale, 1e-5f) << c.w << " x " << c.h;
@@ -43,10 +43,10 @@ TEST(GameControllerScale, CanvasUnitsPerPixelForTheScreensThatMatter) {
 
 TEST(GameControllerChannel, TableIsExactAndFallsBackToTheDefault) {
   const std::pair<const char*, const char*> cases[] = {
-      {"appstore", "Config/ChannelAppStoreCfg"}, {"googleplay", "Config/ChannelGooglePlayCfg"},
-      {"taptap", "Config/ChannelTapTapCfg"},     {"oppo", "Config/ChannelOppoCfg"},
-      {"vivo", "Config/ChannelVivoCfg"},         {"m4399", "Config/ChannelM4399Cfg"},
-      {"m233", "Config/ChannelM233Cfg"},         {"review", "Config/ChannelReviewNoAdsCfg"},
+      {"appstore", "Config/ChannelAppStoreCfg"},  {"googleplay", "Config/ChannelGooglePlayCfg"},
+      {"taptap", "Config/ChannelTapTapCfg"},      {"oppo", "Config/ChannelOppoCfg"},
+      {"vivo", "Config/ChannelVivoCfg"},          {"m4399", "Config/ChannelM4399Cfg"},
+      {"m233", "Config/ChannelM233Cfg"},          {"review", "Config/ChannelReviewNoAdsCfg"},
       {"GooglePlay", "Config/ChannelDefualtCfg"}, {"", "Config/ChannelDefualtCfg"},
       {"oppo ", "Config/ChannelDefualtCfg"},
   };
@@ -85,9 +85,14 @@ TEST(GameControllerStartUp, RunsItsStepsAndOpensTheMenuOnTheFirstFrame) {
 TEST(GameControllerStartUp, GameLanguageFollowsTheSystemLanguage) {
   using L = engine::SystemLanguage;
   const std::pair<L, const char*> cases[] = {
-      {L::Chinese, "ch"},   {L::ChineseSimplified, "ch"}, {L::ChineseTraditional, "ch"},
-      {L::Japanese, "jp"},  {L::Korean, "en"},            {L::English, "en"},
-      {L::French, "en"},    {L::Unknown, "en"},
+      {L::Chinese, "ch"},
+      {L::ChineseSimplified, "ch"},
+      {L::ChineseTraditional, "ch"},
+      {L::Japanese, "jp"},
+      {L::Korean, "en"},
+      {L::English, "en"},
+      {L::French, "en"},
+      {L::Unknown, "en"},
   };
   for (const auto& [lang, code] : cases) {
     World w(false);
@@ -222,9 +227,9 @@ TEST(GameControllerLinks, OtherGameOpensOnlyForAValidButtonNumber) {
   gc->MoerGame();
   gc->DianZan();
   engine::Application::SetUrlOpener({});
-  EXPECT_EQ(opened, (std::vector<std::string>{UtilPath::androidOtherURL + "com.a.two",
-                                              UtilPath::androidOtherURL + "com.a.one", UtilPath::androidMoreURL,
-                                              UtilPath::androidFavoURL}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{UtilPath::androidOtherURL + "com.a.two", UtilPath::androidOtherURL + "com.a.one",
+                                      UtilPath::androidMoreURL, UtilPath::androidFavoURL}));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void WriteNode(const fs::path& root, const std::string& name, int closeMode) {
   fs::create_directories(root / "Templates/nodes");
   std::ofstream(root / "Templates/nodes" / (name + ".json"))
       << R"({"name": ")" << name << R"(", "rect": {"stretch": true},
-  "components": [{"type": "Node", "btnClose": "close", "windowCloseMode": )" << closeMode << R"(}],
+  "components": [{"type": "Node", "btnClose": "close", "windowCloseMode": )"
+      << closeMode << R"(}],
   "children": [{"name": "close", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image"}]}]})";
 }
 

@@ -36,7 +36,8 @@ void Collect(const engine::SceneObject* o, const std::string& parent, engine::Ve
 
 Layout Snapshot(World& w) {
   Layout out;
-  const engine::Vector2 screen{static_cast<float>(w.backend.screenWidth()), static_cast<float>(w.backend.screenHeight())};
+  const engine::Vector2 screen{static_cast<float>(w.backend.screenWidth()),
+                               static_cast<float>(w.backend.screenHeight())};
   for (auto& r : w.runtime.roots()) Collect(r.get(), "", screen, out);
   return out;
 }
@@ -84,15 +85,18 @@ struct Case {
   Size from, to;
 };
 
-constexpr const char* kOpenLevel2 = "frames 2\ntap startBtn\nframes 1\ntap 2\nframes 1\ntap 2\nframes 2\nexpect frame Lv_2\n";
-constexpr const char* kOpenLevel7 = "frames 2\ntap startBtn\nframes 1\ntap 7\nframes 1\ntap 7\nframes 2\nexpect frame Lv_7\n";
+constexpr const char* kOpenLevel2 =
+    "frames 2\ntap startBtn\nframes 1\ntap 2\nframes 1\ntap 2\nframes 2\nexpect frame Lv_2\n";
+constexpr const char* kOpenLevel7 =
+    "frames 2\ntap startBtn\nframes 1\ntap 7\nframes 1\ntap 7\nframes 2\nexpect frame Lv_7\n";
 
 const std::string kLevel2Panned = std::string(kOpenLevel2) +
                                   "tap cxb_dj\nframes 2\ntap trueBtn\nframes 2\ntap rightBtn\nwait 1.5\n"
                                   "expect active goods:cxb_dj\n";
-const std::string kLevel7Goods = std::string(kOpenLevel7) +
-                                 "tap pz_dj\nframes 2\ntap trueBtn\nframes 2\ntap ht_dj\nframes 2\ntap trueBtn\nframes 2\n"
-                                 "expect active goods:pz_dj\nexpect active goods:ht_dj\n";
+const std::string kLevel7Goods =
+    std::string(kOpenLevel7) +
+    "tap pz_dj\nframes 2\ntap trueBtn\nframes 2\ntap ht_dj\nframes 2\ntap trueBtn\nframes 2\n"
+    "expect active goods:pz_dj\nexpect active goods:ht_dj\n";
 const std::string kMenuPopup = std::string(kOpenLevel2) + "tap menuBtn\nframes 2\nexpect node MenuNode\n";
 const std::string kGoodsReceived = std::string(kOpenLevel2) + "tap cxb_dj\nframes 2\nexpect active getGoodsPanel\n";
 const std::string kResult = std::string(kOpenLevel2) +

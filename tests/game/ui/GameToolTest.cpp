@@ -21,7 +21,8 @@ enum class Sound { None = 0, bg = 1, goods_get = 4 };
 
 template <>
 struct EnumNames<Sound> {
-  static constexpr EnumEntry<Sound> entries[] = {{Sound::None, "None"}, {Sound::bg, "bg"}, {Sound::goods_get, "goods_get"}};
+  static constexpr EnumEntry<Sound> entries[] = {
+      {Sound::None, "None"}, {Sound::bg, "bg"}, {Sound::goods_get, "goods_get"}};
 };
 
 namespace {
@@ -110,9 +111,14 @@ TEST(GameToolNumToStr, ChineseUnits) {
     const char* expected;
   };
   const Case cases[] = {
-      {999, true, "999"},          {1000, true, "1千"},       {1000, false, "1000"},
-      {15000, false, "1.5万"},     {123456789, false, "1.234568亿"},
-      {9999, true, "9.999千"},     {0, true, "0"},            {-5000, true, "-5000"},
+      {999, true, "999"},
+      {1000, true, "1千"},
+      {1000, false, "1000"},
+      {15000, false, "1.5万"},
+      {123456789, false, "1.234568亿"},
+      {9999, true, "9.999千"},
+      {0, true, "0"},
+      {-5000, true, "-5000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.num);
@@ -126,9 +132,9 @@ TEST(GameToolKeepGoldNum, OneTruncatedDecimal) {
     const char* expected;
   };
   const Case cases[] = {
-      {9999, "9999"},           {10000, "1万"},        {12345, "1.2万"},       {19999, "1.9万"},
-      {123456, "12.3万"},       {99999999, "9999.9万"}, {100000000, "1亿"},    {123456789, "1.2亿"},
-      {1000000000, "10亿"},     {0, "0"},              {-12345, "-1.2万"},
+      {9999, "9999"},         {10000, "1万"},     {12345, "1.2万"},     {19999, "1.9万"},     {123456, "12.3万"},
+      {99999999, "9999.9万"}, {100000000, "1亿"}, {123456789, "1.2亿"}, {1000000000, "10亿"}, {0, "0"},
+      {-12345, "-1.2万"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.num);
@@ -164,7 +170,7 @@ TEST(GameToolArrayDeleteAt, FillsTheGapFromTheEnd) {
       {1, 2, {0, 4, 3}},     // last first
       {3, 2, {0, 1, 2}},     // the gap is the tail itself
       {0, 5, {}},
-      {1, 3, {0, 4}},        // gap and tail overlap
+      {1, 3, {0, 4}},           // gap and tail overlap
       {4, 2, {0, 1, 2, 3, 4}},  // not inside the array: unchanged
       {-1, 1, {0, 1, 2, 3, 4}},
       {0, 0, {0, 1, 2, 3, 4}},

@@ -21,7 +21,8 @@ protected:
   GameUiFixture() {
     engine::Application::SetPersistentDataPath(data.path());
     engine::AssetDatabase::Current().SetRoots({assets.root});
-    for (const char* s : {"goods_get", "goods_use"}) assets.Write(std::string("Audio/") + s + ".wav", MakeWav(8000, 1, 800));
+    for (const char* s : {"goods_get", "goods_use"})
+      assets.Write(std::string("Audio/") + s + ".wav", MakeWav(8000, 1, 800));
     audio = &engine::RecordingAudioBackend::InstallNew();
     canvas = MakeCanvas();
   }

@@ -30,7 +30,8 @@ enum class Shape { Circle, Square, Star };
 
 template <>
 struct EnumNames<Shape> {
-  static constexpr EnumEntry<Shape> entries[] = {{Shape::Circle, "Circle"}, {Shape::Square, "Square"}, {Shape::Star, "Star"}};
+  static constexpr EnumEntry<Shape> entries[] = {
+      {Shape::Circle, "Circle"}, {Shape::Square, "Square"}, {Shape::Star, "Star"}};
 };
 
 namespace {
@@ -73,7 +74,7 @@ TEST(MiscUtilsTexture, ScaleSizesAndSamplesFromTheBottomLeft) {
 
   auto odd = MiscUtils::ScaleTextureBilinear(Texture::Create(3, 5), 0.5f);
   ASSERT_NE(odd, nullptr);
-  EXPECT_EQ(odd->width(), 2);  // ceil(1.5)
+  EXPECT_EQ(odd->width(), 2);   // ceil(1.5)
   EXPECT_EQ(odd->height(), 3);  // ceil(2.5)
 
   auto sized = MiscUtils::SizeTextureBilinear(src, {6, 1.5f});
@@ -167,8 +168,12 @@ TEST(MiscUtilsFiles, FileNames) {
     const char* path;
     const char* name;
   };
-  const Case cases[] = {{"a/b/Level.json", "Level"}, {"C:\\x\\y.tar.gz", "y.tar"}, {"plain", "plain"},
-                        {"dir.v2/file", "file"},     {".hidden", ""},            {"a/b/", ""}};
+  const Case cases[] = {{"a/b/Level.json", "Level"},
+                        {"C:\\x\\y.tar.gz", "y.tar"},
+                        {"plain", "plain"},
+                        {"dir.v2/file", "file"},
+                        {".hidden", ""},
+                        {"a/b/", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(MiscUtils::GetFileName(c.path), c.name);
@@ -287,7 +292,8 @@ TEST_F(CameraRawImageTest, TheRawImageShowsWhatTheCameraDrawsIntoItsTexture) {
 
 TEST_F(CameraRawImageTest, AMissingRawImageOrCameraIsOneLogLineAndNothingElse) {
   Log::SetEcho(false);
-  for (const auto& [image, camera] : {std::pair<RawImage*, Camera*>{nullptr, shotCamera}, {raw, nullptr}, {nullptr, nullptr}}) {
+  for (const auto& [image, camera] :
+       {std::pair<RawImage*, Camera*>{nullptr, shotCamera}, {raw, nullptr}, {nullptr, nullptr}}) {
     Log::Clear();
     MiscUtils::GetCameraRawImage(image, camera);
     EXPECT_EQ(Log::Count("RowImage或Camera不存在！"), 1u);

@@ -14,12 +14,10 @@ TEST(SlideOrientationUnitsClassify, UsesTheTurnedAxesWithUnevenBands) {
   const Case cases[] = {
       {100, 10, SliderVector::right},  // a horizontal swipe with a little upward drift
       {100, 100, SliderVector::none},  // perfectly diagonal
-      {-100, -10, SliderVector::left},
-      {-10, 100, SliderVector::up},
-      {10, -100, SliderVector::down},
-      {50, -50, SliderVector::right},  // b = 0: right needs only b > -D
-      {-50, 50.5f, SliderVector::none},  // up needs b > D, not just b > -D
-      {0.4f, 0, SliderVector::none},   // shorter than SlidingDistance
+      {-100, -10, SliderVector::left},  {-10, 100, SliderVector::up},
+      {10, -100, SliderVector::down},   {50, -50, SliderVector::right},  // b = 0: right needs only b > -D
+      {-50, 50.5f, SliderVector::none},                                  // up needs b > D, not just b > -D
+      {0.4f, 0, SliderVector::none},                                     // shorter than SlidingDistance
   };
   for (const Case& c : cases)
     EXPECT_EQ(SlideOrientationUnits::Classify({c.x, c.y}, 1.f), c.expected) << c.x << ", " << c.y;

@@ -77,7 +77,8 @@ TEST_F(UIUtilsTest, AttachAndResetFillsTheAnchorsOrCopiesTheTemplate) {
 
 TEST_F(UIUtilsTest, RegisterButtonWiresTheClick) {
   SceneObject* node = MakeRect(canvas, "BeginNode", {0, 0}, {400, 300});
-  SceneObject* close = MakeImage(MakeRect(node, "Panel", {0, 0}, {400, 300}), "btnClose", {100, 80}, {60, 60})->gameObject();
+  SceneObject* close =
+      MakeImage(MakeRect(node, "Panel", {0, 0}, {400, 300}), "btnClose", {100, 80}, {60, 60})->gameObject();
   int calls = 0;
   UIUtils::RegisterButton("Panel/btnClose", CallBack<>([&] { ++calls; }), node);
   UIUtils::RegisterButton("Panel/missing", CallBack<>([&] { calls += 100; }), node);
@@ -194,7 +195,7 @@ TEST_F(UIUtilsTest, DelayedHideAfterAFadeRestoresTheObject) {
   EXPECT_GT(group->alpha, 0.f);
   EXPECT_LT(group->alpha, 1.f);
   EXPECT_FALSE(group->blocksRaycasts);  // taps go through while it fades
-  RunFor(1.0);  // ten steps of a tenth of the delay, and the last wait
+  RunFor(1.0);                          // ten steps of a tenth of the delay, and the last wait
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(o->activeSelf());
   EXPECT_EQ(o->GetComponent<engine::CanvasGroup>(), nullptr);
@@ -247,7 +248,7 @@ TEST(UIUtilsTime, DigitByDigit) {
     const char* withoutHour;
     const char* withHour;
   };
-  const Case cases[] = {{0, "00:00", "00:00:00"},   {75, "01:15", "00:01:15"},    {3599, "59:59", "00:59:59"},
+  const Case cases[] = {{0, "00:00", "00:00:00"},    {75, "01:15", "00:01:15"},     {3599, "59:59", "00:59:59"},
                         {3661, "61:01", "01:01:01"}, {36000, "600:00", "10:00:00"}, {359999, "5999:59", "99:59:59"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -303,8 +304,10 @@ TEST_F(UIUtilsTest, PrintScreenNextFrameReadsAfterDrawingAndEncodes) {
     return NumberedFrame();
   };
   std::vector<uint8_t> png, jpg;
-  UIUtils::PrintScreenNextFrame({0, 0, 4, 3}, [&](const std::vector<uint8_t>& b) { png = b; }, 2);
-  UIUtils::PrintScreenNextFrame({0, 0, 4, 3}, [&](const std::vector<uint8_t>& b) { jpg = b; }, 1);
+  UIUtils::PrintScreenNextFrame(
+      {0, 0, 4, 3}, [&](const std::vector<uint8_t>& b) { png = b; }, 2);
+  UIUtils::PrintScreenNextFrame(
+      {0, 0, 4, 3}, [&](const std::vector<uint8_t>& b) { jpg = b; }, 1);
   EXPECT_EQ(reads, 0);
   Frame();
   EXPECT_EQ(reads, 2);

@@ -19,7 +19,8 @@ namespace {
 
 std::string Svg(const std::string& rootAttrs, const std::string& body) {
   return "<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + rootAttrs + ">" + body + "</svg>\n";
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+         rootAttrs + ">" + body + "</svg>\n";
 }
 
 const std::string kRoot = R"(width="240" height="120" viewBox="0 0 240 120")";
@@ -91,9 +92,9 @@ TEST(ParseSheetSizes, ReadsSizesAndRefusesBadEntries) {
   auto sizes = ParseSheetSizes(R"({"Sprites/Lv_3/bg.png": [1136, 640], "Sprites/Lv_3/tv.png": [200, 150]})");
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_EQ(sizes["Sprites/Lv_3/bg.png"], (DesignSize{1136, 640}));
-  for (const char* bad : {R"([])", R"({"../bg.png": [1, 1]})", R"({"Sprites/bg.svg": [1, 1]})",
-                          R"({"Sprites//bg.png": [1, 1]})", R"({"bg.png": [0, 1]})", R"({"bg.png": [1.5, 1]})",
-                          R"({"bg.png": [1]})", "{"}) {
+  for (const char* bad :
+       {R"([])", R"({"../bg.png": [1, 1]})", R"({"Sprites/bg.svg": [1, 1]})", R"({"Sprites//bg.png": [1, 1]})",
+        R"({"bg.png": [0, 1]})", R"({"bg.png": [1.5, 1]})", R"({"bg.png": [1]})", "{"}) {
     EXPECT_THROW(ParseSheetSizes(bad), ManifestError) << bad;
   }
 }
@@ -106,7 +107,8 @@ TEST(ParseSheetWords, KeepsWhatTheGameDrawsAndNamesTheFaultyField) {
     "Sprites/Lv_3/sign.png": {"text": {"ch": "开", "en": "ON", "jp": "オン"}, "box": [0, 0, 1, 1],
       "color": "#fff", "size": 12, "bold": false, "why": ""},
     "_comment": "skipped"
-  })", pictures);
+  })",
+                               pictures);
   EXPECT_EQ(words.withoutReason, 1);
   ASSERT_EQ(words.table.size(), 2u);
   const auto& note = words.table["Sprites/Lv_3/note.png"];
@@ -116,19 +118,26 @@ TEST(ParseSheetWords, KeepsWhatTheGameDrawsAndNamesTheFaultyField) {
   EXPECT_FALSE(note.contains("why"));
   EXPECT_FALSE(words.table["Sprites/Lv_3/sign.png"].contains("bold"));
 
-  const std::string good = R"("text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "#000000", "size": 9)";
+  const std::string good =
+      R"("text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "#000000", "size": 9)";
   struct Case {
     std::string entry;
     const char* field;
   } cases[] = {
       {R"("Sprites/Lv_3/gone.png": {)" + good + R"(, "why": ""})", "no such picture"},
       {R"("Sprites/Lv_3/note.png": {)" + good + "}", "why"},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 9, "why": ""})", "\"jp\""},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a", "ko": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 9, "why": ""})", "ko"},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0.5, 0, 0.6, 1], "color": "#000", "size": 9, "why": ""})", "box"},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1], "color": "#000", "size": 9, "why": ""})", "box"},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "brown", "size": 9, "why": ""})", "color"},
-      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 0, "why": ""})", "size"},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 9, "why": ""})",
+       "\"jp\""},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a", "ko": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 9, "why": ""})",
+       "ko"},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0.5, 0, 0.6, 1], "color": "#000", "size": 9, "why": ""})",
+       "box"},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1], "color": "#000", "size": 9, "why": ""})",
+       "box"},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "brown", "size": 9, "why": ""})",
+       "color"},
+      {R"("Sprites/Lv_3/note.png": {"text": {"ch": "a", "en": "a", "jp": "a"}, "box": [0, 0, 1, 1], "color": "#000", "size": 0, "why": ""})",
+       "size"},
       {R"("Sprites/Lv_3/note.png": {)" + good + R"(, "outline": "#12", "why": ""})", "outline"},
       {R"("Sprites/Lv_3/note.png": {)" + good + R"(, "colour": "#000", "why": ""})", "colour: unknown key"},
   };
@@ -148,8 +157,8 @@ TEST(RenderSvgToPng, DrawsAtEveryDensityOverTheSameArea) {
   fs::create_directories(dir);
   // The left half red: at every scale the picture is scale × the design size, and the colour
   // boundary stays in the middle.
-  const std::string svg = Svg(R"(width="20" height="10" viewBox="0 0 20 10")",
-                              "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>");
+  const std::string svg =
+      Svg(R"(width="20" height="10" viewBox="0 0 20 10")", "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>");
   for (int scale : {1, 2, 3}) {
     const fs::path png = dir / ("p" + std::to_string(scale) + ".png");
     std::string why;
@@ -161,9 +170,7 @@ TEST(RenderSvgToPng, DrawsAtEveryDensityOverTheSameArea) {
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->w, 20 * scale);
     EXPECT_EQ(img->h, 10 * scale);
-    auto pixel = [&](int x, int y) {
-      return static_cast<const Uint32*>(img->pixels)[y * (img->pitch / 4) + x];
-    };
+    auto pixel = [&](int x, int y) { return static_cast<const Uint32*>(img->pixels)[y * (img->pitch / 4) + x]; };
     Uint8 r, g, b, a;
     SDL_GetRGBA(pixel(10 * scale - 1, 5 * scale), img->format, &r, &g, &b, &a);
     EXPECT_EQ(r, 255);

@@ -46,9 +46,8 @@ TEST(NormaliseRelative, TidiesHarmlessPaths) {
 }
 
 TEST(NormaliseRelative, RefusesPathsThatCouldEscapeOrMisbehave) {
-  const char* bad[] = {"",          "/etc/passwd", "../x.png",   "a/../../b.png", "a/..",
-                       "a\\b.png",  "C:/x.png",    "a/b/",       ".",             "./",
-                       "a\nb.png",  "a\x7f.png"};
+  const char* bad[] = {"",     "/etc/passwd", "../x.png", "a/../../b.png", "a/..",     "a\\b.png", "C:/x.png",
+                       "a/b/", ".",           "./",       "a\nb.png",      "a\x7f.png"};
   for (const char* p : bad) {
     std::string why;
     EXPECT_FALSE(NormaliseRelative(p, &why)) << "accepted '" << p << "'";

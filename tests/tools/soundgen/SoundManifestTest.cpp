@@ -60,7 +60,8 @@ TEST(ParseSoundManifest, LinesPerLanguageMakeOneClipPerLanguage) {
     return ParseSoundManifest(R"({ "sounds": [
       { "name": "plain", "kind": "tone" },
       { "name": "hi", "kind": "speech", "pitch": 60,
-        "text": { "ch": "你好", "en": ")" + enText + R"(", "jp": "やあ" },
+        "text": { "ch": "你好", "en": ")" +
+                              enText + R"(", "jp": "やあ" },
         "voice": { "ch": "cmn", "en": "en+f2", "jp": "ja" } },
       { "name": "hum", "layers": [
         { "kind": "bell", "freq": 880 },
@@ -70,8 +71,8 @@ TEST(ParseSoundManifest, LinesPerLanguageMakeOneClipPerLanguage) {
   auto sounds = parse("Hello");
   std::vector<std::string> files;
   for (const auto& s : sounds) files.push_back(s.FileName());
-  EXPECT_EQ(files, (std::vector<std::string>{"plain.wav", "hi.wav", "hi@en.wav", "hi@jp.wav", "hum.wav",
-                                             "hum@en.wav", "hum@jp.wav"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"plain.wav", "hi.wav", "hi@en.wav", "hi@jp.wav", "hum.wav", "hum@en.wav",
+                                             "hum@jp.wav"}));
   ASSERT_EQ(sounds.size(), 7u);
   EXPECT_EQ(sounds[1].name, "hi");
   EXPECT_EQ(sounds[1].variant, "");

@@ -89,7 +89,8 @@ TEST(Wav, RoundTripsAndReadsStreamedHeaders) {
 TEST(Resample, DoublingTheRateKeepsLengthAndPitch) {
   Clip c;
   c.rate = 22050;
-  for (int i = 0; i < 22050; ++i) c.samples.push_back(std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 22050.0f));
+  for (int i = 0; i < 22050; ++i)
+    c.samples.push_back(std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 22050.0f));
   Clip up = Resample(c, 44100);
   EXPECT_EQ(up.rate, 44100);
   EXPECT_NEAR(static_cast<double>(up.samples.size()), 44100.0, 2.0);
