@@ -6,8 +6,7 @@
 #   scripts/lint.sh --fix    rewrite the layout of every file in place (then check the rest)
 #   scripts/lint.sh FILE...  check only these files (layout, and tidy for those that compile)
 #
-# clang-tidy reads the compile commands of the debug build (build/debug); the build is configured
-# first if it has never been. RR_JOBS sets how many files are checked at once (default: all cores).
+# clang-tidy reads the compile commands of the debug build (build/debug), configured first. RR_JOBS sets how many files are checked at once (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${RR_JOBS:-$(nproc)}"
@@ -38,7 +37,9 @@ if ! printf '%s\0' "${files[@]}" | xargs -0 -r -P "$jobs" -n 16 clang-format --d
 fi
 rm -f "$fmt"
 
-[ -f build/debug/compile_commands.json ] || cmake --preset debug >/dev/null
+# Configured afresh each time: sources are globbed, so a file added since the last configure would
+# otherwise have no compile command and go unchecked.
+cmake --preset debug >/dev/null
 # Only files with a compile command are translation units; headers are checked through them.
 mapfile -t units < <(python3 - "${files[@]}" <<'PY'
 import json, os, sys

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${RR_JOBS:-$(nproc)}"
 scripts/setup.sh
+# Layout and lint rules first: a finding stops the run before anything is built.
+scripts/lint.sh
 # Folders include only folders below them (layers.txt); a wrong-way include fails at once.
 cmake -P scripts/check-layers.cmake
 scripts/build.sh debug
