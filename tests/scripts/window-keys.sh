@@ -9,23 +9,8 @@ app=$1
 out=$2
 src=$3
 
-for tool in xvfb-run xauth xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "window keys test skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-if [ -z "${RR_WINDOW_TEST_IN_XVFB:-}" ]; then
-  export RR_WINDOW_TEST_IN_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"
-fi
-
-fail() {
-  echo "window keys test: $*"
-  [ -f "$out/app.log" ] && sed 's/^/  app: /' "$out/app.log"
-  exit 1
-}
+what="window keys test"
+. "$(dirname "$0")/window-common.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
