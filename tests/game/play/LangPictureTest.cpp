@@ -19,7 +19,7 @@ TEST(LangPictures, EveryLanguagesNameShowsTheOnePictureWithTheGameLanguagesWords
   struct Case {
     L lang;
     const char* words;
-  } cases[] = {{L::ChineseSimplified, "💡 提示"}, {L::English, "💡 Hint"}, {L::Japanese, "💡 ヒント"}};
+  } cases[] = {{L::ChineseSimplified, "提示"}, {L::English, "Hint"}, {L::Japanese, "ヒント"}};
   for (const Case& c : cases) {
     World w(false);
     engine::Application::setSystemLanguage(c.lang);
