@@ -10,10 +10,11 @@ the preview stays sharp at every density and carries none of the scene's run-tim
 
 Run it again after a level's scene changes, then commit the SVGs it wrote:
 
-    tools/previews/make-previews.py [--build build/debug] [--keep DIR] [LEVEL ...]
+    tools/previews/make-previews.py [--build build/debug] [--keep DIR] [--check] [LEVEL ...]
 
 It needs the game built in the build folder. --keep keeps each level's dump and the screenshot of
-its opening (opening-N.png) in DIR, to compare a preview with what the player sees.
+its opening (opening-N.png) in DIR, to compare a preview with what the player sees. --check
+writes nothing and fails when a committed preview is not what its scene makes today.
 """
 
 from __future__ import annotations
@@ -201,21 +202,21 @@ def hex_color(c) -> str:
 
 # ---- the card and the number ----------------------------------------------------------------------
 
-# A hand-made digit set: centre lines in a 50 x 80 box, drawn as a fat round stroke (a brown rim
+# A hand-made digit set: centre lines in a 54 x 80 box, drawn as a fat round stroke (a brown rim
 # under a white core), the look of the grid's numbers.
 DIGITS = {
-    "0": "M25 8 C6 8 6 72 25 72 C44 72 44 8 25 8 Z",
-    "1": "M13 20 L28 8 V72",
-    "2": "M9 22 C10 2 41 4 41 24 C41 42 12 52 9 72 H42",
-    "3": "M10 14 C18 2 41 5 40 22 C39 34 28 38 21 38 C30 38 43 42 42 56 C41 77 14 78 8 64",
-    "4": "M33 72 V8 L7 52 H44",
-    "5": "M40 8 H15 L12 36 C22 29 42 32 42 52 C42 75 16 78 8 64",
-    "6": "M38 12 C30 3 9 5 9 42 C9 78 42 77 42 52 C42 30 13 31 10 48",
-    "7": "M8 8 H42 L20 72",
-    "8": "M25 38 C9 38 10 8 25 8 C40 8 41 38 25 38 C6 38 7 72 25 72 C43 72 44 38 25 38 Z",
-    "9": "M12 68 C20 77 41 75 41 38 C41 2 8 4 8 28 C8 50 37 49 40 32",
+    "0": "M27 8 C4 8 4 72 27 72 C50 72 50 8 27 8 Z",
+    "1": "M14 20 L30 8 V72",
+    "2": "M9 23 C10 3 46 4 46 25 C46 43 13 52 9 72 H47",
+    "3": "M10 15 C17 3 46 5 45 22 C44 34 32 38 22 38 C34 38 48 42 48 56 C48 77 16 79 8 64",
+    "4": "M36 72 V8 L7 52 H48",
+    "5": "M45 8 H16 L12 37 C24 29 48 32 48 53 C48 76 17 79 8 64",
+    "6": "M44 13 C36 4 8 5 8 43 C8 78 49 78 49 54 C49 30 12 29 8 47",
+    "7": "M7 8 H47 L22 72",
+    "8": "M27 38 C10 38 10 8 27 8 C44 8 44 38 27 38 C6 38 6 72 27 72 C48 72 48 38 27 38 Z",
+    "9": "M10 67 C18 76 46 75 46 37 C46 2 5 2 5 26 C5 50 42 51 46 33",
 }
-DIGIT_W, DIGIT_H, DIGIT_GAP = 50.0, 80.0, 8.0
+DIGIT_W, DIGIT_H, DIGIT_GAP = 54.0, 80.0, 6.0
 
 
 def number_group(n: int) -> str:
@@ -230,8 +231,8 @@ def number_group(n: int) -> str:
         paths.append(f'<path transform="translate({fmt(x)} {fmt(y0)}) scale({fmt(scale)})" d="{DIGITS[ch]}"/>')
     body = "".join(paths)
     return (f'<g id="level-number" fill="none" stroke-linecap="round" stroke-linejoin="round">'
-            f'<g id="number-rim" stroke="#a05a10" stroke-width="27">{body}</g>'
-            f'<g id="number-core" stroke="#ffffff" stroke-width="15">{body}</g></g>')
+            f'<g id="number-rim" stroke="#a05a10" stroke-width="24">{body}</g>'
+            f'<g id="number-core" stroke="#ffffff" stroke-width="13">{body}</g></g>')
 
 
 CARD_DEFS = (
@@ -266,7 +267,8 @@ def compose(level: int, pieces: list, index: dict, warnings: list) -> str:
     body = []
     clips: dict[tuple, str] = {}
     for i, p in enumerate(pieces):
-        prefix = f"p{i}-"
+        prefix = f"p{i}-"  # the nested source's own ids
+        own = f"piece{i}-"  # what this file adds around it, apart from every prefixed id
         layers = []  # clip-paths, outermost first
         if p.clip is not None:
             key = tuple(round(v, 1) for v in p.clip)
@@ -302,16 +304,16 @@ def compose(level: int, pieces: list, index: dict, warnings: list) -> str:
             transform = (f"matrix({fmt(ax / w)} {fmt(ay / w)} {fmt(bx / h)} {fmt(by / h)} {fmt(tx)} {fmt(ty)})")
             filt = ""
             if min(r, g, b) < 0.999:
-                fid = f"{prefix}tint"
+                fid = f"{own}tint"
                 defs.append(f'<filter id="{fid}" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" '
                             f'values="{fmt(r)} 0 0 0 0 0 {fmt(g)} 0 0 0 0 0 {fmt(b)} 0 0 0 0 0 1 0"/></filter>')
                 filt = f' filter="url(#{fid})"'
-            inner = f'<g id="{prefix}{p.name}" transform="{transform}"{opacity}{filt}>{content}</g>'
+            inner = f'<g id="{own}{p.name}" transform="{transform}"{opacity}{filt}>{content}</g>'
             us = sorted({round(v[2], 3) for v in p.quad})
             vs = sorted({round(v[3], 3) for v in p.quad})
             if us != [0.0, 1.0] or vs != [0.0, 1.0]:
                 # A filled picture shows part of itself: clip to the quad as drawn.
-                cid = f"{prefix}part"
+                cid = f"{own}part"
                 pts = " ".join(f"{fmt(v[0])},{fmt(v[1])}" for v in p.quad)
                 defs.append(f'<clipPath id="{cid}"><polygon points="{pts}"/></clipPath>')
                 layers.append(cid)
@@ -344,6 +346,7 @@ def main() -> int:
     ap.add_argument("--build", default="build/debug", help="the build folder with the game (build/debug)")
     ap.add_argument("--keep", help="keep each level's dump and opening screenshot in this folder")
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--check", action="store_true", help="write nothing; fail where a preview is stale")
     ap.add_argument("levels", nargs="*", type=int)
     args = ap.parse_args()
     levels = args.levels or list(range(1, 31))
@@ -353,7 +356,8 @@ def main() -> int:
         return 1
     index = source_index()
     out_dir = SHEET / "Sprites" / "Level"
-    out_dir.mkdir(parents=True, exist_ok=True)
+    if not args.check:
+        out_dir.mkdir(parents=True, exist_ok=True)
     keep = Path(args.keep) if args.keep else None
     if keep:
         keep.mkdir(parents=True, exist_ok=True)
@@ -369,8 +373,14 @@ def main() -> int:
         gather(find_level_frame(dump, n), None, pieces, skipped)
         warnings = [f"level {n}: {s}" for s in skipped]
         svg = compose(n, pieces, index, warnings)
-        (out_dir / f"{n}.svg").write_text(svg)
-        return warnings + [f"{(out_dir / f'{n}.svg').relative_to(ROOT)}: {len(pieces)} piece(s)"]
+        target = out_dir / f"{n}.svg"
+        shown = target.relative_to(ROOT)
+        if args.check:
+            if not target.exists() or target.read_text() != svg:
+                raise RuntimeError(f"{shown} is not what the scene makes today: run tools/previews/make-previews.py {n} and commit it")
+            return warnings
+        target.write_text(svg)
+        return warnings + [f"{shown}: {len(pieces)} piece(s)"]
 
     failed = False
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
@@ -381,7 +391,8 @@ def main() -> int:
             except Exception as e:  # noqa: BLE001 - one level's failure is reported, the rest go on
                 print(f"make-previews: level {n}: {e}", file=sys.stderr)
                 failed = True
-    write_sizes(levels)
+    if not args.check:
+        write_sizes(levels)
     return 1 if failed else 0
 
 
