@@ -387,7 +387,8 @@ TEST_F(ScriptRunnerTest, DumpTellsHowEachPictureIsDrawn) {
   EXPECT_EQ(c["color"], nlohmann::json({1, 0.5, 0.25, 0.4}));
   // Corners bottom-left, top-left, top-right, bottom-right, each [x, y, u, v]: the top-left of
   // the picture (u, v = 0) lands on the right, where the mirror puts it.
-  EXPECT_EQ(c["quads"], nlohmann::json::parse("[[[668, 370, 0, 1], [668, 270, 0, 0], [468, 270, 1, 0], [468, 370, 1, 1]]]"));
+  EXPECT_EQ(c["quads"],
+            nlohmann::json::parse("[[[668, 370, 0, 1], [668, 270, 0, 0], [468, 270, 1, 0], [468, 370, 1, 1]]]"));
   EXPECT_EQ(kids[2]["drawn"], false);
   EXPECT_FALSE(kids[2].contains("picture"));
 }

@@ -206,8 +206,8 @@ TEST(RasterPicturesOutsideArt, ListsEveryPictureTheGameWouldLoadWithoutASource) 
   const fs::path dir = fs::temp_directory_path() / ("rr-rasters-" + std::to_string(getpid()));
   fs::remove_all(dir);
   const char* files[] = {
-      "Sprites/Level/1.png",     "Sprites/Lv_3/photo.JPG", "Sprites/art/old.jpeg",      "Config/Level.json",
-      "art/lv3/sizes.json",      "art/lv3/Sprites/a.svg",  "art/lv3/Sprites/ref.png", "Sprites/Lv_3/notes.txt",
+      "Sprites/Level/1.png", "Sprites/Lv_3/photo.JPG", "Sprites/art/old.jpeg",    "Config/Level.json",
+      "art/lv3/sizes.json",  "art/lv3/Sprites/a.svg",  "art/lv3/Sprites/ref.png", "Sprites/Lv_3/notes.txt",
   };
   for (const char* f : files) {
     fs::create_directories((dir / f).parent_path());
