@@ -100,7 +100,7 @@ class OneFileManySources(unittest.TestCase):
             src.write_text(
                 '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
                 'xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="40" height="20" '
-                'viewBox="0 0 40 20"><metadata>x</metadata><defs><linearGradient id="g1"/>'
+                'viewBox="0 0 40 20" fill="#123456"><metadata>x</metadata><defs><linearGradient id="g1"/>'
                 '<clipPath id="c"><rect width="4" height="4"/></clipPath></defs>'
                 '<g id="cup" inkscape:label="Cup" clip-path="url(#c)"><rect fill="url(#g1)" style="stroke:url( #g1 )"/>'
                 '<use xlink:href="#cup"/><use href="#g1"/></g></svg>')
@@ -123,6 +123,7 @@ class OneFileManySources(unittest.TestCase):
         self.assertFalse([el for el in root.iter() if el.tag in (SVG + "text", SVG + "tspan")])
         self.assertNotIn("inkscape", text)
         self.assertNotIn("metadata", text)
+        self.assertEqual(text.count('fill="#123456"'), 2, "the root's paint applies to what it holds")
         self.assertEqual(len(warnings), 1)
         self.assertIn("missing.png", warnings[0])
         # The tinted, half-transparent copy keeps its tint and alpha.

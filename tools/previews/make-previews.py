@@ -293,10 +293,11 @@ def compose(level: int, pieces: list, index: dict, warnings: list) -> str:
             root = prefixed(src, prefix)
             w, h = size_of(root)
             ax, ay, bx, by, tx, ty = m
-            nested = ET.Element(f"{{{SVG_NS}}}svg", {
-                "width": fmt(w), "height": fmt(h), "viewBox": root.get("viewBox") or f"0 0 {fmt(w)} {fmt(h)}"})
-            if root.get("preserveAspectRatio"):
-                nested.set("preserveAspectRatio", root.get("preserveAspectRatio"))
+            # The source's root as it is (its presentation attributes apply to all it holds), at
+            # the origin of the transform below.
+            attrs = {k: v for k, v in root.attrib.items() if k not in ("x", "y", "version")}
+            attrs.update({"width": fmt(w), "height": fmt(h), "viewBox": root.get("viewBox") or f"0 0 {fmt(w)} {fmt(h)}"})
+            nested = ET.Element(f"{{{SVG_NS}}}svg", attrs)
             nested.extend(list(root))
             content = ET.tostring(nested, encoding="unicode")
             # The nested picture's user space is its design size; texture coordinates are that
