@@ -131,5 +131,30 @@ class OneFileManySources(unittest.TestCase):
         self.assertIn('opacity="0.5"', text)
 
 
+class TheCard(unittest.TestCase):
+    CARD = ('<svg xmlns="http://www.w3.org/2000/svg" width="300" height="300" viewBox="0 0 300 300">'
+            '<defs><linearGradient id="fill"/></defs><rect width="300" height="300" fill="url(#fill)"/>%s</svg>')
+    WINDOW = '<rect id="scene-window" x="20" y="40" width="113.6" height="64"/>'
+    NUMBER = '<rect id="number-box" x="0" y="200" width="300" height="40"/>'
+
+    def card(self, body):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp) / "card.svg"
+            path.write_text(self.CARD % body)
+            return mp.Card(path)
+
+    def test_the_scene_and_the_number_go_where_the_card_marks(self):
+        text = mp.compose(7, [], {}, [], self.card(self.WINDOW + self.NUMBER))
+        self.assertIn('<g id="scene" transform="translate(20 40) scale(0.1 0.1)">', text)
+        self.assertIn("scale(0.5)", text)  # 80-unit digits in a 40-unit box
+        self.assertNotIn("number-box", text)
+        self.assertIn('url(#card-fill)', text)
+
+    def test_a_card_without_its_marks_is_refused(self):
+        for body in (self.WINDOW, self.NUMBER):
+            with self.subTest(body), self.assertRaises(RuntimeError):
+                self.card(body)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -6,7 +6,8 @@ player sees it when the level opens (the riddle faded, no HUD, guide or menu) fr
 the level's number below, drawn as shapes. The scene is not a screenshot: the game opens the level
 headless and dumps what it shows; every picture drawn there is nested here from its own SVG source
 at its place on the screen (flips, rotations, fills, alpha and tints as the game draws them), so
-the preview stays sharp at every density and carries none of the scene's run-time words.
+the preview stays sharp at every density and carries none of the scene's run-time words. The card
+is drawn in tools/previews/card.svg, which also marks where the scene and the number go.
 
 Run it again after a level's scene changes, then commit the SVGs it wrote:
 
@@ -36,8 +37,7 @@ ART = ROOT / "assets" / "art"
 SHEET = ART / "previews"
 SCREEN = (1136, 640)
 CARD = 300
-# Where the scene sits on the card, inside its frame.
-THUMB = (11.0, 29.0, 278.0, 157.0)
+CARD_SVG = Path(__file__).resolve().parent / "card.svg"
 
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
@@ -219,12 +219,12 @@ DIGITS = {
 DIGIT_W, DIGIT_H, DIGIT_GAP = 54.0, 80.0, 6.0
 
 
-def number_group(n: int) -> str:
+def number_group(n: int, box) -> str:
     text = str(n)
-    scale = 1.0
+    scale = box[3] / DIGIT_H
     width = (len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP) * scale
-    x0 = CARD / 2 - width / 2
-    y0 = 200.0
+    x0 = box[0] + box[2] / 2 - width / 2
+    y0 = box[1]
     paths = []
     for i, ch in enumerate(text):
         x = x0 + i * (DIGIT_W + DIGIT_GAP) * scale
@@ -235,35 +235,37 @@ def number_group(n: int) -> str:
             f'<g id="number-core" stroke="#ffffff" stroke-width="13">{body}</g></g>')
 
 
-CARD_DEFS = (
-    '<linearGradient id="card-fill" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#ffeab4"/><stop offset="1" stop-color="#ffc45a"/></linearGradient>'
-    '<linearGradient id="frame-fill" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#9a6332"/><stop offset="1" stop-color="#6e4220"/></linearGradient>'
-)
+class Card:
+    """The card drawing (card.svg) with its ids prefixed, and the two places it marks."""
+
+    def __init__(self, path: Path = CARD_SVG):
+        root = prefixed(path, "card-")
+        self.window = self.number = None
+        for parent in root.iter():
+            for child in list(parent):
+                if child.get("id") == "card-number-box":
+                    self.number = rect_of(child)
+                    parent.remove(child)
+                elif child.get("id") == "card-scene-window":
+                    self.window = rect_of(child)
+        if self.window is None or self.number is None:
+            raise RuntimeError(f"{path}: needs the rectangles \"scene-window\" and \"number-box\"")
+        if size_of(root) != (CARD, CARD):
+            raise RuntimeError(f"{path}: the card is {CARD} x {CARD}")
+        self.body = "".join(ET.tostring(child, encoding="unicode") for child in root)
 
 
-def card_back() -> str:
-    return (
-        '<g id="card">'
-        '<rect x="1.5" y="1.5" width="297" height="297" rx="22" fill="url(#card-fill)" '
-        'stroke="#3b2a20" stroke-width="3"/>'
-        '<rect x="12" y="8" width="200" height="9" rx="4.5" fill="#ffffff" opacity="0.35"/>'
-        '</g>'
-        '<g id="scene-frame">'
-        f'<ellipse cx="150" cy="{fmt(THUMB[1] + THUMB[3] + 7)}" rx="140" ry="5" fill="#000000" opacity="0.15"/>'
-        f'<rect x="{fmt(THUMB[0] - 4.5)}" y="{fmt(THUMB[1] - 4.5)}" width="{fmt(THUMB[2] + 9)}" '
-        f'height="{fmt(THUMB[3] + 9)}" rx="5" fill="url(#frame-fill)" stroke="#3b2a20" stroke-width="2"/>'
-        f'<rect x="{fmt(THUMB[0])}" y="{fmt(THUMB[1])}" width="{fmt(THUMB[2])}" height="{fmt(THUMB[3])}" fill="#000000"/>'
-        '</g>'
-    )
+def rect_of(el: ET.Element) -> tuple[float, float, float, float]:
+    return tuple(float(el.get(k, "0")) for k in ("x", "y", "width", "height"))
 
 
 # ---- composing ------------------------------------------------------------------------------------
 
-def compose(level: int, pieces: list, index: dict, warnings: list) -> str:
-    sx, sy = THUMB[2] / SCREEN[0], THUMB[3] / SCREEN[1]
-    defs = [CARD_DEFS, f'<clipPath id="screen"><rect x="0" y="0" width="{SCREEN[0]}" height="{SCREEN[1]}"/></clipPath>']
+def compose(level: int, pieces: list, index: dict, warnings: list, card: Card | None = None) -> str:
+    card = card or Card()
+    thumb = card.window
+    sx, sy = thumb[2] / SCREEN[0], thumb[3] / SCREEN[1]
+    defs = [f'<clipPath id="screen"><rect x="0" y="0" width="{SCREEN[0]}" height="{SCREEN[1]}"/></clipPath>']
     body = []
     clips: dict[tuple, str] = {}
     for i, p in enumerate(pieces):
@@ -326,10 +328,10 @@ def compose(level: int, pieces: list, index: dict, warnings: list) -> str:
         f'<!-- Made by tools/previews/make-previews.py from the scene of level {level}; run it again '
         f'after the scene changes rather than editing this file. -->\n'
         f'<defs>{"".join(defs)}</defs>\n'
-        f'{card_back()}\n'
-        f'<g id="scene" transform="translate({fmt(THUMB[0])} {fmt(THUMB[1])}) scale({fmt(sx)} {fmt(sy)})">'
+        f'{card.body}\n'
+        f'<g id="scene" transform="translate({fmt(thumb[0])} {fmt(thumb[1])}) scale({fmt(sx)} {fmt(sy)})">'
         f'<g clip-path="url(#screen)">\n' + "\n".join(body) + '\n</g></g>\n'
-        f'{number_group(level)}\n</svg>\n'
+        f'{number_group(level, card.number)}\n</svg>\n'
     )
 
 
