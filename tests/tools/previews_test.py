@@ -12,9 +12,9 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 _src = Path(sys.argv.pop(1) if len(sys.argv) > 1 else ".")
-_spec = importlib.util.spec_from_file_location("make_previews", _src / "tools" / "previews" / "make-previews.py")
-mp = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(mp)
+_found = importlib.util.spec_from_file_location("make_previews", _src / "tools" / "previews" / "make-previews.py")
+mp = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(mp)
 
 SVG = "{http://www.w3.org/2000/svg}"
 
