@@ -10,8 +10,7 @@ class LV_27 : public LevelFrame {
 
 public:
   RR_FIELDS(LV_27, (Obj, d_bqg), (Obj, d_vr), (Obj, d_ykq), (Clip, sw_dsAnim), (Clip, sw_hpAnim), (Clip, sw_hp1Anim),
-            (Clip, sw_vrAnim), (Clip, sw_baAnim), (Obj, sw27_ba),
-            (engine::SpritePtr, ba_vr))
+            (Clip, sw_vrAnim), (Clip, sw_baAnim), (Obj, sw27_ba), (engine::SpritePtr, ba_vr))
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
