@@ -15,12 +15,15 @@ public:
 
   static constexpr const char* kFullBucket = "d25_sty";
   static constexpr const char* kScreenZone = "sw_pm";
+  // From the zone's middle up to the clown clip's: the toy then sits on the basin's or the pot's rim.
+  static constexpr float kClownAbove = 120;
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
 private:
   void CurtainOpen();
+  void PopAbove(engine::SceneObject* zoneGo);
   // Armed once by the curtain: the first pan after it blooms a watered flower, then disarms.
   void PanCheck();
 };
