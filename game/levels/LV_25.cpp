@@ -25,7 +25,7 @@ void LV_25::PopAbove(engine::SceneObject* zoneGo) {
   if (!clown || !zoneGo) return;
   // The clown springs out of the toy where it was dropped, so the player sees what the toy did.
   engine::Vector3 at = zoneGo->transform()->localPosition();
-  at.y += kClownAbove;
+  at.y += ClownAbove(zoneGo->name());
   clown->gameObject()->transform()->setLocalPosition(at);
 }
 
