@@ -1,5 +1,6 @@
 #include "game/play/OverNode.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -87,7 +88,10 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
     GameTool::SetImageSprite(a->gameObject()->GetComponent<engine::Image>(),
                              UtilPath::com + (m_isPass ? "btn_clear" : "btn_gameover"), false);
   }
-  GameTool::SetImageSprite(icon.get(), UtilPath::over + overName, true);
+  const std::string picture = PictureName(CurrentLevel(), overName, m_cause, [](const std::string& name) {
+    return engine::AssetDatabase::Current().Exists(UtilPath::over + name, engine::AssetKind::Sprite);
+  });
+  GameTool::SetImageSprite(icon.get(), UtilPath::over + picture, true);
   m_captionKey = CaptionKey(CurrentLevel(), pass, m_cause, &LTLocalization::HasText);
   if (engine::Text* t = caption.get())
     t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
@@ -102,6 +106,15 @@ std::string OverNode::CaptionKey(int level, bool pass, const std::string& cause,
   for (const std::string& key : {cause.empty() ? std::string() : own + cause, own + outcome, "over_" + outcome})
     if (!key.empty() && has(key)) return key;
   return {};
+}
+
+std::string OverNode::PictureName(int level, const std::string& named, const std::string& cause,
+                                  const std::function<bool(const std::string&)>& has) {
+  if (!cause.empty()) {
+    std::string own = "over" + std::to_string(level) + "_" + cause;
+    if (has(own)) return own;
+  }
+  return named;
 }
 
 void OverNode::ClickReset() {

@@ -6,7 +6,9 @@
 // Under the picture a caption says what happened, in the player's language: the localisation
 // row "over<N>_<cause>" (N the level, cause what the level script says ended it, see
 // LevelFrame::PassLevel), else "over<N>_pass" / "over<N>_fail", else the generic "over_pass" /
-// "over_fail". The pictures are shared between levels; the caption is what tells this level's story.
+// "over_fail". The picture the level names is shared between levels (one level's fire under
+// another level's "Mum caught you" tells the wrong story), so where the level's sheet draws its own
+// picture for what ended it, "Over/over<N>_<cause>", that picture is shown instead.
 #include <functional>
 #include <string>
 
@@ -41,6 +43,10 @@ public:
   // The caption row for a result: the first of the keys above that `has` knows ("" for none).
   static std::string CaptionKey(int level, bool pass, const std::string& cause,
                                 const std::function<bool(const std::string&)>& has);
+  // The picture for a result: the level's own "over<N>_<cause>" where `has` knows it, else the
+  // picture the level named.
+  static std::string PictureName(int level, const std::string& named, const std::string& cause,
+                                 const std::function<bool(const std::string&)>& has);
   // The row the caption shows ("" before SetLevel, or when not even the generic row exists).
   const std::string& captionKey() const { return m_captionKey; }
   using Node::Close;

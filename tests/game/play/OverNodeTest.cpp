@@ -147,6 +147,28 @@ TEST(ResultCaption, TheMostSpecificKnownRowWins) {
   }
 }
 
+// The picture: the level's own drawing of what ended it where the sheet has one, else the shared
+// picture the level named; another level's drawing of the same cause is never taken.
+TEST(ResultPicture, TheLevelsOwnDrawingOfTheCauseWins) {
+  struct Case {
+    int level;
+    std::string cause;
+    std::vector<std::string> known;
+    std::string want;
+  };
+  const Case cases[] = {
+      {24, "sw_qp", {"over24_sw_qp", "sw8_sb"}, "over24_sw_qp"},
+      {24, "sw_lwhAnim", {"over24_sw_qp", "sw8_sb"}, "sw8_sb"},
+      {21, "sw_qp", {"over24_sw_qp"}, "sw8_sb"},
+      {24, "", {"over24_", "sw8_sb"}, "sw8_sb"},
+  };
+  for (const Case& c : cases) {
+    auto has = [&](const std::string& k) { return std::find(c.known.begin(), c.known.end(), k) != c.known.end(); };
+    EXPECT_EQ(OverNode::PictureName(c.level, "sw8_sb", c.cause, has), c.want)
+        << "level " << c.level << " cause " << c.cause;
+  }
+}
+
 class ResultWordsTest : public OverNodeTest {
 protected:
   void SetUp() override {
