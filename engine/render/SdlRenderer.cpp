@@ -132,14 +132,17 @@ int SdlRenderer::height() const {
 void SdlRenderer::Clear(Color c) {
   if (!m_renderer) return;
   // Clearing ignores the clip in SDL; the whole target is wiped whatever the clip says.
+  ResetCounters();
   if (SDL_Surface* target = DirectTarget()) {
     SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
+    if (m_rects)
+      m_rects->push_back({.kind = DrawnRect::Kind::Fill, .dx = 0, .dy = 0, .w = target->w, .h = target->h,
+                          .color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}});
   } else {
     SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(m_renderer);
     FlushQueued();
   }
-  m_counters = {};
   m_drawn = true;
 }
 
@@ -399,6 +402,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
         if (q.color.a == 255) SDL_FillRect(direct, &r, SDL_MapRGB(direct->format, q.color.r, q.color.g, q.color.b));
         else if (q.color.a > 0)
           softblit::FillBlend(targetAt(r), direct->pitch, r.w, r.h, q.color.r, q.color.g, q.color.b, q.color.a);
+        if (m_rects && q.color.a > 0)
+          m_rects->push_back({.kind = q.color.a == 255 ? DrawnRect::Kind::Fill : DrawnRect::Kind::FillBlend,
+                              .dx = r.x, .dy = r.y, .w = r.w, .h = r.h,
+                              .color = {q.color.r, q.color.g, q.color.b, q.color.a}});
       }
       return true;
     }
@@ -435,6 +442,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
                               std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
     m_counters.pixels += covered;
     if (!cover) m_counters.blendedPixels += covered;
+    return covered;
   };
   if (direct && dw > 0 && dh > 0) {
     const SDL_Surface* from = texture->surface();
@@ -456,6 +464,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
       if (cover) softblit::CopyRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
       else if (mod.a == 255) softblit::BlendRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
       else softblit::BlendRgbaModulated(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h, mod.a);
+      if (m_rects)
+        m_rects->push_back({.kind = cover ? DrawnRect::Kind::Copy : DrawnRect::Kind::Blend, .dx = r.x, .dy = r.y,
+                            .w = r.w, .h = r.h, .sx = part.x + skipX, .sy = part.y + skipY, .sourceWidth = from->w,
+                            .sourceHeight = from->h, .pitch = from->pitch, .pixels = from->pixels, .alpha = mod.a});
       return true;
     }
     mod = q.color;  // not drawn directly after all: SDL's way below
@@ -474,7 +486,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);
-  count(cover);
+  m_counters.unlistedPixels += count(cover);
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   FlushQueued();  // before the texture's modulation is reset below
@@ -527,6 +539,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       m_counters.quads += (m_pendingIndices.size() / 3 + 1) / 2;
       m_counters.pixels += static_cast<uint64_t>(area);
       m_counters.blendedPixels += static_cast<uint64_t>(area);
+      m_counters.unlistedPixels += static_cast<uint64_t>(area);
     }
     if (!direct && m_kind == Kind::Software) {
       // One triangle per call: SDL's software renderer takes two triangles of one call that span
