@@ -348,6 +348,7 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   if (!sprite->texture) return nullptr;
   sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
   sprite->density = static_cast<float>(density);
+  sprite->file = BelowRoot(*plain);
   sprite->words = WordsFor(*plain);
   it->second = {sprite, *plain};
   return sprite;
@@ -370,6 +371,14 @@ std::shared_ptr<const PictureWords> AssetDatabase::WordsFor(const fs::path& file
     if (it != m_words->end()) return it->second;
   }
   return nullptr;
+}
+
+std::string AssetDatabase::BelowRoot(const fs::path& file) const {
+  for (const fs::path& root : m_roots) {
+    const fs::path rel = file.lexically_relative(root);
+    if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+  }
+  return {};
 }
 
 void AssetDatabase::SetPictureDensity(int density) {

@@ -133,6 +133,8 @@ public:
   SpritePtr LoadSprite(std::string_view path);
   // The words drawn over the picture file `file` (found below one of the roots), or nullptr.
   std::shared_ptr<const PictureWords> WordsFor(const std::filesystem::path& file);
+  // `file` relative to the first root it lies in ("" when in none).
+  std::string BelowRoot(const std::filesystem::path& file) const;
   // Whole text file; a UTF-8 byte order mark is dropped. Not cached.
   std::optional<std::string> LoadText(std::string_view path);
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);

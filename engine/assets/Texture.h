@@ -79,6 +79,9 @@ private:
 struct Sprite {
   std::string name;  // the asset name (file name without extension)
   std::string path;  // the asset path it was loaded from
+  // The file it was found as, below its asset root ("Sprites/Lv_3/bg.png"): the 1x name even when
+  // a denser file was decoded, so that tools can find the picture's source whatever the density.
+  std::string file;
   std::shared_ptr<Texture> texture;
   Rect rect;  // in texture pixels, y = 0 at the top
   Vector2 pivot{0.5f, 0.5f};

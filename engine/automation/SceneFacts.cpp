@@ -9,12 +9,45 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 
 namespace engine::SceneFacts {
 namespace {
 
 float Round1(float v) { return std::round(v * 10.f) / 10.f; }
+// In double, so that 0.4 reads as 0.4 in the file, not as the float nearest to it.
+double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+// A picture as the canvas renderer would draw it, for tools that redraw the screen from the dump
+// (the grid's previews): the file, the colour with the groups' alpha, whether it is drawn at all,
+// and its quads in window pixels with texture coordinates, so that flips, rotations, kept aspect
+// and fills need no second guess. Texts are left out: they are words, not pictures.
+void DescribePicture(const SceneObject* o, Vector2 screen, nlohmann::json& j) {
+  const Graphic* g = o->GetComponent<Image>();
+  if (!g) g = o->GetComponent<RawImage>();
+  if (!g) return;
+  const Image* img = dynamic_cast<const Image*>(g);
+  if (img && img->sprite && !img->sprite->file.empty()) j["picture"] = img->sprite->file;
+  const ClipperBase* mask = o->GetComponent<Mask>();
+  j["drawn"] = g->isActiveAndEnabled() && (!mask || mask->ShowsOwnGraphic());
+  const Color c = g->EffectiveColor();
+  j["color"] = {Round3(c.r), Round3(c.g), Round3(c.b), Round3(c.a)};
+  MeshBuilder mb;
+  g->PopulateMesh(mb);
+  const CameraView view = ViewFor(o, screen);
+  nlohmann::json quads = nlohmann::json::array();
+  for (size_t q = 0; q + 4 <= mb.vertices.size(); q += 4) {
+    nlohmann::json quad = nlohmann::json::array();
+    for (size_t i = q; i < q + 4; ++i) {
+      const Vertex& v = mb.vertices[i];
+      const Vector2 p = view.WorldToWindow(Vector3{v.position.x, v.position.y, 0});
+      quad.push_back({Round1(p.x), Round1(p.y), Round3(v.uv.x), Round3(v.uv.y)});
+    }
+    quads.push_back(std::move(quad));
+  }
+  j["quads"] = std::move(quads);
+}
 
 nlohmann::json Describe(const SceneObject* o, Vector2 screen) {
   nlohmann::json j;
@@ -28,6 +61,7 @@ nlohmann::json Describe(const SceneObject* o, Vector2 screen) {
   j["components"] = std::move(comps);
   if (const Text* t = o->GetComponent<Text>()) j["text"] = t->text;
   if (auto s = SpriteOf(o)) j["sprite"] = *s;
+  DescribePicture(o, screen, j);
   nlohmann::json kids = nlohmann::json::array();
   for (auto& ch : o->children()) kids.push_back(Describe(ch.get(), screen));
   j["children"] = std::move(kids);

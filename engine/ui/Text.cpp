@@ -86,12 +86,23 @@ SDL_Surface* WithOutline(SDL_Surface* src, int radius, Color colour) {
 
 float Text::PixelScale() const {
   float s = 1;
+  float enlargement = 1;
   if (const SceneObject* o = gameObject()) {
     const SceneObject* root = o->root();
     if (const Canvas* c = root ? root->GetComponent<Canvas>() : nullptr) s = c->scaleFactor();
+    const Transform* own = o->transform();
+    const Transform* top = root ? root->transform() : nullptr;
+    if (own && top && own != top) {
+      const Vector3 mine = own->lossyScale(), canvas = top->lossyScale();
+      if (canvas.x != 0 && canvas.y != 0)
+        enlargement = std::max(std::fabs(mine.x / canvas.x), std::fabs(mine.y / canvas.y));
+    }
   }
   s = std::round(s * 8.f) / 8.f;  // small jitters of the screen size must not rebuild every text
-  return Mathf::Clamp(s, 0.25f, 4.f);
+  // Shrunk text keeps the canvas's size (drawing it smaller stays sharp); enlarged text is drawn
+  // at the size it is shown, rounded up so it is never stretched.
+  if (enlargement > 1.05f) s *= std::ceil(enlargement * 2.f) / 2.f;
+  return Mathf::Clamp(s, 0.25f, 8.f);
 }
 
 const std::shared_ptr<Texture>& Text::UpdateTexture() const {

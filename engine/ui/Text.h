@@ -75,7 +75,10 @@ private:
     bool bold = false;
     bool operator==(const SizeKey&) const = default;
   };
-  // Pixels per canvas unit the texture is drawn at (the root canvas's scale, in steps of 1/8).
+  // Screen pixels per unit of the text's own rect the texture is drawn at: the root canvas's scale,
+  // times the text's enlargement within the canvas where it is shown larger than its size (words
+  // over a picture shown at twice its design size). In steps of 1/8, and enlargements in steps of
+  // 1/2, so that small jitters and scale tweens do not rebuild the text every frame.
   float PixelScale() const;
   bool KeyMatches(const Key& k) const;
   float MeasureCached(SizeKey& key, float& value, float wrap, bool height) const;

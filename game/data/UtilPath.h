@@ -23,6 +23,13 @@ struct UtilPath {
   inline static const std::string over = "Over/";
   inline static const std::string com = "Com/";
 
+  // The game asks for pictures with words by its language ("Langs/jp_hint"), but each is one
+  // picture for every language ("Langs/hint") whose words are drawn in the game language, so a
+  // language added needs no picture. This maps the asked name to the picture; a prefix that is
+  // not a game language ("Langs/ko_mz", the title on a Korean device, whose words stay Korean
+  // whatever the game language) names a picture of its own and is kept.
+  static std::string LangPicture(const std::string& spriteName);
+
   // Store links: build settings (game/data/BuildSettings.h).
   static const std::string androidOtherURL;
   static const std::string androidMoreURL;

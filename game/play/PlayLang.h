@@ -1,5 +1,6 @@
 #pragma once
-// Pictures with words come from "Langs/" with the game language as prefix ("Langs/ch_hint").
+// Pictures with words are asked for with the game language as prefix ("Langs/ch_hint");
+// GameTool::SetImageSprite shows the one picture all languages share (UtilPath::LangPicture).
 #include <string>
 
 #include "game/data/UtilPath.h"

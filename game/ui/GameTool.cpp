@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "game/base/ResourcesManager.h"
+#include "game/data/UtilPath.h"
 #include "game/ui/MiscUtils.h"
 
 namespace {
@@ -100,7 +101,7 @@ void GameTool::SetParent(engine::Transform* obj, engine::Transform* parent) {
 }
 
 void GameTool::SetImageSprite(engine::Image* image, const std::string& spritePath, bool isNative) {
-  engine::SpritePtr sprite = ResourcesManager::Instance().GetSprite(spritePath);
+  engine::SpritePtr sprite = ResourcesManager::Instance().GetSprite(UtilPath::LangPicture(spritePath));
   if (!sprite) {
     Debug::Log("sprite path error:" + spritePath);
     return;

@@ -64,7 +64,8 @@ public:
 
   // Loads the sprite at `spritePath` through the resource manager and shows it on `image`, sized
   // to its native size when `isNative`. A path that loads nothing logs "sprite path error:" and
-  // the path and leaves the image as it was.
+  // the path and leaves the image as it was. A name with the game language as prefix
+  // ("Langs/jp_hint") shows the one picture of every language (UtilPath::LangPicture).
   static void SetImageSprite(engine::Image* image, const std::string& spritePath, bool isNative);
 
   // Destroys every child of `container` (deferred to the end of the frame).

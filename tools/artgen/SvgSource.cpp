@@ -1,5 +1,7 @@
 #include "tools/artgen/SvgSource.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -295,6 +297,25 @@ std::map<std::string, DesignSize> ParseSheetSizes(std::string_view text) {
     }
     out[key] = DesignSize{v[0].get<int>(), v[1].get<int>()};
   }
+  return out;
+}
+
+std::vector<std::string> RasterPicturesOutsideArt(const std::filesystem::path& assets) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path rel = it->path().lexically_relative(assets);
+    if (it.depth() == 0 && rel == "art") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rrtools::art {
 
@@ -24,5 +26,11 @@ std::optional<DesignSize> CheckSvgSource(std::string_view text, std::string* why
 // A sheet's sizes.json: {"Sprites/Lv_3/bg.png": [1136, 640], ...}. Scenes lay pictures out by
 // these sizes, so the build holds every SVG to its entry. Throws ManifestError on a malformed file.
 std::map<std::string, DesignSize> ParseSheetSizes(std::string_view text);
+
+// Picture files (.png, .jpg, .jpeg, any case) below the source asset folder `assets`, outside its
+// art/ sheets: pictures the game would load as they are, with no SVG source behind them.
+// Relative to `assets`, sorted. Links are not followed (a link out of the tree is no picture of
+// ours, and a loop would not end).
+std::vector<std::string> RasterPicturesOutsideArt(const std::filesystem::path& assets);
 
 }  // namespace rrtools::art

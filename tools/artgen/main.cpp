@@ -4,8 +4,9 @@
 //       renders every SVG of one sheet (a folder with a sizes.json) at 1x, 2x and 3x of its
 //       design size, as NAME.png, NAME@2x.png, NAME@3x.png; redoes only the files that changed
 //       since the stamp, and takes renders from the cache folder where it has them
-//   rr_artgen --check --out DIR --stamp-dir DIR --stamp FILE SHEET...
-//       checks that no two sheets make the same picture, and removes pictures no sheet makes
+//   rr_artgen --check --out DIR --stamp-dir DIR --stamp FILE [--assets DIR] SHEET...
+//       checks that no two sheets make the same picture, and removes pictures no sheet makes;
+//       with --assets, also that the source asset folder holds no picture outside its sheets
 //   rr_artgen --words FILE SHEET...
 //       joins the sheets' words.json files into the one table the game reads
 #include <cstdio>
@@ -33,14 +34,14 @@ namespace {
 
 struct Options {
   enum class Mode { Render, Check, Words } mode = Mode::Render;
-  fs::path out, stamp, stampDir, cache;
+  fs::path out, stamp, stampDir, cache, assets;
   std::vector<fs::path> sheets;
 };
 
 int Usage(const char* why) {
   std::fprintf(stderr,
                "artgen: %s\nusage: rr_artgen --out DIR --stamp FILE [--cache DIR] SHEET\n"
-               "       rr_artgen --check --out DIR --stamp-dir DIR --stamp FILE SHEET...\n"
+               "       rr_artgen --check --out DIR --stamp-dir DIR --stamp FILE [--assets DIR] SHEET...\n"
                "       rr_artgen --words FILE SHEET...\n",
                why);
   return 2;
@@ -67,6 +68,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (!next(o.stampDir)) return false;
     } else if (a == "--cache") {
       if (!next(o.cache)) return false;
+    } else if (a == "--assets") {
+      if (!next(o.assets)) return false;
     } else if (!a.empty() && a[0] == '-') {
       return false;
     } else {
@@ -259,6 +262,17 @@ int Check(const Options& o) {
     } catch (const ManifestError& e) {
       // The sheet's own render step reports it in full; here it only fails the check.
       std::fprintf(stderr, "artgen: error: %s\n", e.what());
+      ok = false;
+    }
+  }
+  // The game loads a picture from the source folder as readily as from the rendered one, so one
+  // left there would be shown with no SVG behind it.
+  if (!o.assets.empty()) {
+    for (const std::string& raster : RasterPicturesOutsideArt(o.assets)) {
+      std::fprintf(stderr,
+                   "artgen: error: %s is a picture with no SVG source: draw it as an SVG in a sheet "
+                   "(assets/art/<sheet>/%s.svg) and remove the file\n",
+                   (o.assets / raster).c_str(), raster.substr(0, raster.rfind('.')).c_str());
       ok = false;
     }
   }

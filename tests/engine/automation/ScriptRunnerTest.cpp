@@ -6,12 +6,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "tests/engine/assets/TempAssets.h"
 
 namespace engine {
 namespace {
@@ -348,6 +352,45 @@ TEST_F(ScriptRunnerTest, ScreenshotAndDumpGoToTheScreenshotFolder) {
   EXPECT_EQ(b["active"], true);
   EXPECT_EQ(b["rect"], nlohmann::json({568, 220, 200, 100}));
   EXPECT_EQ(j["roots"][1]["components"], nlohmann::json::array({"Component"}));
+}
+
+// What a tool needs to draw the screen again from the dump (the grid's previews): the picture's
+// file below its root under its 1x name whatever density was decoded, the colour with the groups'
+// alpha, whether it is drawn, and its quads with texture coordinates, mirrored as the object is.
+TEST_F(ScriptRunnerTest, DumpTellsHowEachPictureIsDrawn) {
+  rrtest::TempAssets assets;
+  assets.WritePng("Sprites/Lv_9/cup.png", 4, 2, 255, 0, 0);
+  assets.WritePng("Sprites/Lv_9/cup@2x.png", 8, 4, 255, 0, 0);
+  AssetDatabase& db = AssetDatabase::Current();
+  db.SetRoots({assets.root});
+  db.SetPictureDensity(2);
+  panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  SceneObject* cup = panel->CreateChild("Cup");
+  cup->rectTransform()->sizeDelta = {200, 100};
+  cup->transform()->setLocalScale({-1, 1, 1});
+  Image* img = cup->AddComponent<Image>();
+  img->sprite = db.LoadSprite("Lv_9/cup");
+  ASSERT_TRUE(img->sprite);
+  ASSERT_EQ(img->sprite->density, 2);
+  img->color = {1, 0.5f, 0.25f, 0.8f};
+  panel->CreateChild("Off")->AddComponent<Image>()->setEnabled(false);
+  ASSERT_TRUE(Run("frames 1\ndump tree.json\n")) << failure;
+
+  std::ifstream in(dir / "tree.json");
+  const nlohmann::json j = nlohmann::json::parse(in);
+  const nlohmann::json& kids = j["roots"][0]["children"][0]["children"];
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_FALSE(kids[0].contains("quads")) << "the button has no picture";
+  const nlohmann::json& c = kids[1];
+  EXPECT_EQ(c["picture"], "Sprites/Lv_9/cup.png");
+  EXPECT_EQ(c["drawn"], true);
+  EXPECT_EQ(c["color"], nlohmann::json({1, 0.5, 0.25, 0.4}));
+  // Corners bottom-left, top-left, top-right, bottom-right, each [x, y, u, v]: the top-left of
+  // the picture (u, v = 0) lands on the right, where the mirror puts it.
+  EXPECT_EQ(c["quads"],
+            nlohmann::json::parse("[[[668, 370, 0, 1], [668, 270, 0, 0], [468, 270, 1, 0], [468, 370, 1, 1]]]"));
+  EXPECT_EQ(kids[2]["drawn"], false);
+  EXPECT_FALSE(kids[2].contains("picture"));
 }
 
 }  // namespace

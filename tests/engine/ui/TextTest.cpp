@@ -193,6 +193,35 @@ TEST_F(TextTest, TextureIsRebuiltOnlyWhenThePictureChanges) {
   }
 }
 
+// Words laid over a picture shown at twice its size are drawn at the size they are shown, not
+// stretched from the small one; shrinking keeps the canvas's size, and a tween's small steps above
+// one reuse the texture.
+TEST_F(TextTest, EnlargedTextIsDrawnAtTheSizeItIsShown) {
+  SceneObject* holder = MakeRect(canvas, "picture", {0, 0}, {400, 100});
+  SceneObject* o = MakeRect(holder, "words", {0, 0}, {400, 100});
+  Text* t = o->AddComponent<Text>();
+  t->text = "Level 1";
+  t->fontSize = 24;
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  RecordingRenderer out(1136, 640);
+  struct Case {
+    float scale;
+    float heightRatio;  // of the texture at scale 1
+  };
+  CanvasRenderer::Draw(out, rt);
+  ASSERT_NE(t->mainTexture(), nullptr);
+  const float base = static_cast<float>(t->mainTexture()->height());
+  for (const Case& c : {Case{2.f, 2.f}, Case{0.5f, 1.f}, Case{2.2f, 2.5f}, Case{2.4f, 2.5f}, Case{1.f, 1.f}}) {
+    SCOPED_TRACE(c.scale);
+    holder->transform()->setLocalScale({c.scale, c.scale, 1});
+    CanvasRenderer::Draw(out, rt);
+    ASSERT_NE(t->mainTexture(), nullptr);
+    EXPECT_NEAR(static_cast<float>(t->mainTexture()->height()) / base, c.heightRatio, 0.15f);
+  }
+  // 1, 2, 1 (shrunk), 2.5, 2.5 again, 1: five builds.
+  EXPECT_EQ(t->textureBuildCount(), 5);
+}
+
 // An outline is a halo of its colour around the letters, past their edges; the letters keep
 // their own colour on top. Bold letters have thicker strokes.
 TEST_F(TextTest, OutlineAndBoldChangeThePicture) {

@@ -5,6 +5,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageWords.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
 #include "game/shell/FrameManager.h"
@@ -73,16 +75,19 @@ TEST(MainFrameSound, ToggleShowsTheSavedStateWithoutChangingItAndSwitchesOnTap) 
 
 TEST(MainFrameTitle, PictureFollowsGameAndSystemLanguage) {
   using L = engine::SystemLanguage;
+  // A game language shares one picture; a device language the game does not speak (Korean) and a
+  // Chinese device that names its script keep titles of their own.
   struct Case {
     L lang;
-    const char* code;
-  } cases[] = {{L::Korean, "ko"},
-               {L::English, "en"},
-               {L::French, "en"},
-               {L::Chinese, "ch"},
-               {L::ChineseSimplified, "ch1"},
-               {L::ChineseTraditional, "ch1"},
-               {L::Japanese, "jp"}};
+    const char* picture;
+    const char* words;
+  } cases[] = {{L::Korean, "ko_mz", "리모컨 수수께끼 📺"},
+               {L::English, "mz", "Remote Riddles 📺"},
+               {L::French, "mz", "Remote Riddles 📺"},
+               {L::Chinese, "mz", "遥控谜题 📺\nRemote Riddles"},
+               {L::ChineseSimplified, "ch1_mz", "遥控谜题 📺"},
+               {L::ChineseTraditional, "ch1_mz", "遥控谜题 📺"},
+               {L::Japanese, "mz", "リモコンなぞなぞ 📺"}};
   for (const Case& c : cases) {
     World w(false);
     engine::Application::setSystemLanguage(c.lang);
@@ -91,7 +96,10 @@ TEST(MainFrameTitle, PictureFollowsGameAndSystemLanguage) {
     ASSERT_NE(Menu(), nullptr);
     engine::Image* title = Menu()->title.get();
     ASSERT_TRUE(title->sprite) << engine::ToString(c.lang);
-    EXPECT_EQ(title->sprite->name, std::string(c.code) + "_mz") << engine::ToString(c.lang);
+    EXPECT_EQ(title->sprite->name, c.picture) << engine::ToString(c.lang);
+    engine::SceneObject* words = title->gameObject()->Find(engine::ImageWords::kChildName);
+    ASSERT_NE(words, nullptr) << engine::ToString(c.lang);
+    EXPECT_EQ(words->GetComponent<engine::Text>()->text, c.words) << engine::ToString(c.lang);
     // Shown at its native size.
     EXPECT_EQ(title->rectTransform()->sizeDelta, title->sprite->size());
   }

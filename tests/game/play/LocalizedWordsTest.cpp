@@ -292,8 +292,9 @@ std::string Column(const std::string& language) {
   return language;
 }
 
-// The pictures of "Langs/" are picked by the game by their language prefix ("Langs/jp_hint"):
-// their words are shown in that language only, whatever the other columns say.
+// A picture of "Langs/" named with a language prefix is a title for a device language
+// ("Langs/ko_mz"): its words are shown in that language only, whatever the other columns say.
+// The unprefixed ones ("Langs/hint") serve every game language like any other picture.
 std::optional<std::string> OwnColumn(const std::string& path) {
   const std::string langs = "Sprites/Langs/";
   if (!path.starts_with(langs)) return std::nullopt;

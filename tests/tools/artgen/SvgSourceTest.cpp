@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tools/artgen/PictureWords.h"
 #include "tools/artgen/SvgRender.h"
@@ -196,6 +197,31 @@ TEST(DensitiesFor, EveryDensityThatStaysWithinTheGamesPictureLimit) {
       {{6000, 3000}, {1}},      {{100, 6000}, {1, 2}}, {{8, 8}, {1, 2, 3}},
   };
   for (const auto& c : cases) EXPECT_EQ(DensitiesFor(c.size), c.want) << c.size.width << "x" << c.size.height;
+}
+
+// The sheets' own folder is skipped only at the top: a folder named "art" deeper down is scenery
+// like any other, and a picture there has no source either.
+TEST(RasterPicturesOutsideArt, ListsEveryPictureTheGameWouldLoadWithoutASource) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("rr-rasters-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const char* files[] = {
+      "Sprites/Level/1.png", "Sprites/Lv_3/photo.JPG", "Sprites/art/old.jpeg",    "Config/Level.json",
+      "art/lv3/sizes.json",  "art/lv3/Sprites/a.svg",  "art/lv3/Sprites/ref.png", "Sprites/Lv_3/notes.txt",
+  };
+  for (const char* f : files) {
+    fs::create_directories((dir / f).parent_path());
+    std::ofstream(dir / f) << "x";
+  }
+  // A link to a picture elsewhere is not a picture of this tree.
+  const fs::path outside = dir.string() + "-outside.png";
+  std::ofstream(outside) << "x";
+  fs::create_symlink(outside, dir / "Sprites/linked.png");
+  EXPECT_EQ(RasterPicturesOutsideArt(dir),
+            (std::vector<std::string>{"Sprites/Level/1.png", "Sprites/Lv_3/photo.JPG", "Sprites/art/old.jpeg"}));
+  fs::remove_all(dir);
+  fs::remove(outside);
+  EXPECT_TRUE(RasterPicturesOutsideArt(dir).empty());
 }
 
 }  // namespace
