@@ -128,8 +128,8 @@ public:
         const Key key{r.pixels, r.sourceWidth, r.sourceHeight};
         auto [it, fresh] = m_textures.try_emplace(key, nullptr);
         if (fresh) {
-          it->second = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         r.sourceWidth, r.sourceHeight);
+          it->second = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.sourceWidth,
+                                         r.sourceHeight);
           std::vector<Uint8> argb(static_cast<size_t>(r.sourceWidth) * r.sourceHeight * 4);
           SDL_ConvertPixels(r.sourceWidth, r.sourceHeight, SDL_PIXELFORMAT_RGBA32, r.pixels, r.pitch,
                             SDL_PIXELFORMAT_ARGB8888, argb.data(), r.sourceWidth * 4);

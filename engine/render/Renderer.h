@@ -97,8 +97,8 @@ public:
     int dx, dy, w, h;
     int sx = 0, sy = 0, sourceWidth = 0, sourceHeight = 0, pitch = 0;
     const void* pixels = nullptr;
-    uint8_t alpha = 255;               // multiplies the picture's alpha (Blend)
-    uint8_t color[4] = {0, 0, 0, 0};   // RGBA (fills)
+    uint8_t alpha = 255;              // multiplies the picture's alpha (Blend)
+    uint8_t color[4] = {0, 0, 0, 0};  // RGBA (fills)
   };
   // From now on the rectangles drawn straight onto the software target are also listed in `into`,
   // which restarts with the counters; nullptr stops it. What SDL draws itself (triangles, the

@@ -136,7 +136,11 @@ void SdlRenderer::Clear(Color c) {
   if (SDL_Surface* target = DirectTarget()) {
     SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
     if (m_rects)
-      m_rects->push_back({.kind = DrawnRect::Kind::Fill, .dx = 0, .dy = 0, .w = target->w, .h = target->h,
+      m_rects->push_back({.kind = DrawnRect::Kind::Fill,
+                          .dx = 0,
+                          .dy = 0,
+                          .w = target->w,
+                          .h = target->h,
                           .color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}});
   } else {
     SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -404,7 +408,10 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
           softblit::FillBlend(targetAt(r), direct->pitch, r.w, r.h, q.color.r, q.color.g, q.color.b, q.color.a);
         if (m_rects && q.color.a > 0)
           m_rects->push_back({.kind = q.color.a == 255 ? DrawnRect::Kind::Fill : DrawnRect::Kind::FillBlend,
-                              .dx = r.x, .dy = r.y, .w = r.w, .h = r.h,
+                              .dx = r.x,
+                              .dy = r.y,
+                              .w = r.w,
+                              .h = r.h,
                               .color = {q.color.r, q.color.g, q.color.b, q.color.a}});
       }
       return true;
@@ -465,9 +472,18 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
       else if (mod.a == 255) softblit::BlendRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
       else softblit::BlendRgbaModulated(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h, mod.a);
       if (m_rects)
-        m_rects->push_back({.kind = cover ? DrawnRect::Kind::Copy : DrawnRect::Kind::Blend, .dx = r.x, .dy = r.y,
-                            .w = r.w, .h = r.h, .sx = part.x + skipX, .sy = part.y + skipY, .sourceWidth = from->w,
-                            .sourceHeight = from->h, .pitch = from->pitch, .pixels = from->pixels, .alpha = mod.a});
+        m_rects->push_back({.kind = cover ? DrawnRect::Kind::Copy : DrawnRect::Kind::Blend,
+                            .dx = r.x,
+                            .dy = r.y,
+                            .w = r.w,
+                            .h = r.h,
+                            .sx = part.x + skipX,
+                            .sy = part.y + skipY,
+                            .sourceWidth = from->w,
+                            .sourceHeight = from->h,
+                            .pitch = from->pitch,
+                            .pixels = from->pixels,
+                            .alpha = mod.a});
       return true;
     }
     mod = q.color;  // not drawn directly after all: SDL's way below

@@ -55,7 +55,8 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 }
 }  // namespace
 
-bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<Color>& clear, const Shown& shown) const {
+bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<Color>& clear,
+                                 const Shown& shown) const {
   if (renderer.width() != shown.width || renderer.height() != shown.height) return false;
   if (renderer.shortcuts() != shown.shortcuts || clear.has_value() != shown.clear.has_value()) return false;
   if (clear && !SameColor(*clear, *shown.clear)) return false;
@@ -133,9 +134,8 @@ bool CanvasRenderer::DrawCameraIfChanged(Renderer& renderer, const Camera& camer
 void CanvasRenderer::ForgetTargetsBut(const std::vector<const Renderer*>& kept) {
   // A renderer made later at a forgotten one's address starts stale, so it draws whatever its
   // entry would have said.
-  std::erase_if(m_targetsShown, [&](const auto& entry) {
-    return std::find(kept.begin(), kept.end(), entry.first) == kept.end();
-  });
+  std::erase_if(m_targetsShown,
+                [&](const auto& entry) { return std::find(kept.begin(), kept.end(), entry.first) == kept.end(); });
 }
 
 bool CanvasRenderer::SeenHere(const Canvas* canvas) const {

@@ -128,7 +128,7 @@ private:
   std::vector<PixelBox> m_covers;
   std::vector<Vertex> m_vertices;
   std::vector<int> m_indices;
-  Shown m_shown;  // the screen's
+  Shown m_shown;                                              // the screen's
   std::unordered_map<const Renderer*, Shown> m_targetsShown;  // camera targets', by their renderer
   const Texture* m_batchTexture = nullptr;
   std::optional<Rect> m_batchClip;

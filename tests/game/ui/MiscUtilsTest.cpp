@@ -322,7 +322,11 @@ TEST_F(CameraRawImageTest, AStillTargetIsNotDrawnAndAChangeInItsViewIsDrawnInThe
   };
   const Change changes[] = {
       // Looking left, the camera sees the square further right: it covered pixels 56 to 103.
-      {"the camera moves", [&] { shotCamera->transform()->setPosition({-2.5f, 0, 0}); }, 120, red},
+      {"the camera moves",
+       [&] {
+         shotCamera->transform()->setPosition({-2.5f, 0, 0});
+       },
+       120, red},
       {"its background colour", [&] { shotCamera->backgroundColor = green; }, 10, green},
       {"a picture changed in place, marked", [] { ScreenOutput::MarkChanged(); }, 10, green},
   };
