@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,68 @@ TEST_F(SdlRendererTest, UnusedTexturesLeaveTheCache) {
   EXPECT_EQ(renderer.cachedTextureCount(), 1u);
   for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
   EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+}
+
+// The benchmark's yardstick replays the listed rectangles with plain SDL calls: replayed so, they
+// must draw the very frame the renderer drew (the part of a prepared copy, a sprite cut by the
+// edge, an alpha-modulated one, a blended fill), or the yardstick measures another picture.
+TEST_F(SdlRendererTest, RecordedRectanglesReplayedWithSdlDrawTheSameFrame) {
+  std::vector<Renderer::DrawnRect> rects;
+  renderer.RecordRects(&rects);
+  renderer.Clear({0.1f, 0.2f, 0.3f, 1});
+  auto bg = Texture::Create(20, 10, Color::white());
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) bg->SetPixel(x, y, {x / 19.f, y / 9.f, 0.5f, 1});
+  auto sprite = Texture::Create(8, 8, Color::clear());
+  for (int y = 1; y < 7; ++y)
+    for (int x = 1; x < 7; ++x) sprite->SetPixel(x, y, {1, 0.5f, 0, (x == 1 || y == 1) ? 0.5f : 1.f});
+  Quad(bg.get(), 0, 0, 40, 20, Color::white());  // stretched: drawn from its prepared copy
+  Quad(sprite.get(), -3, 10, 5, 18, Color::white());
+  Quad(sprite.get(), 10, 2, 18, 10, {1, 1, 1, 0.5f});
+  Quad(nullptr, 5, 5, 25, 15, {0, 0, 1, 0.5f});
+  renderer.RecordRects(nullptr);
+  ASSERT_EQ(rects.size(), 5u);
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  std::vector<SDL_Texture*> made;
+  for (const Renderer::DrawnRect& r : rects) {
+    const SDL_Rect to{r.dx, r.dy, r.w, r.h};
+    if (!r.pixels) {
+      SDL_SetRenderDrawBlendMode(
+          sdl, r.kind == Renderer::DrawnRect::Kind::FillBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl, r.color[0], r.color[1], r.color[2], r.color[3]);
+      SDL_RenderFillRect(sdl, &to);
+      continue;
+    }
+    // In the target's channel order, as the yardstick uploads them: SDL's blending rounds
+    // differently from other orders.
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.sourceWidth, r.sourceHeight);
+    made.push_back(t);
+    std::vector<Uint8> argb(static_cast<size_t>(r.sourceWidth) * r.sourceHeight * 4);
+    SDL_ConvertPixels(r.sourceWidth, r.sourceHeight, SDL_PIXELFORMAT_RGBA32, r.pixels, r.pitch,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), r.sourceWidth * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), r.sourceWidth * 4);
+    SDL_SetTextureBlendMode(t, r.kind == Renderer::DrawnRect::Kind::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, r.alpha);
+    const SDL_Rect from{r.sx, r.sy, r.w, r.h};
+    SDL_RenderCopy(sdl, t, &from, &to);
+  }
+  SDL_RenderFlush(sdl);
+  SDL_Surface* drawn = renderer.ReadPixels();
+  ASSERT_NE(drawn, nullptr);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      Rgba replayed = PixelOf(target, x, y), shown = PixelOf(drawn, x, y);
+      replayed.a = shown.a = 255;
+      ASSERT_EQ(replayed, shown) << "pixel " << x << "," << y;
+    }
+  SDL_FreeSurface(drawn);
+  for (SDL_Texture* t : made) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
 }
 
 TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
