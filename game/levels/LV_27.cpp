@@ -21,6 +21,10 @@ void LV_27::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) 
     else if (zone == "sw27_hp1") Play(sw_hp1Anim);
     else if (zone == "sw27_ba") Play(sw_baAnim);
   } else if (Is(goodsName, d_vr)) {
+    // Father stays the drop zone for the bat after the headset, so his picture changes in place
+    // rather than being hidden behind an overlay.
+    if (engine::SceneObject* father = sw27_ba.get())
+      if (auto* image = father->GetComponent<engine::Image>()) image->sprite = ba_vr;
     Play(sw_vrAnim);
   }
 }

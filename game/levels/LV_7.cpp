@@ -24,7 +24,10 @@ void LV_7::Open() {
 
 void LV_7::Guo_dyxBtnClick() {
   // The failing clip waits for the player to confirm the goods-received panel.
-  OnNextConfirm([this] { Play(sw_dyxAnim); });
+  OnNextConfirm([this] {
+    Hide(guo_steam);
+    Play(sw_dyxAnim);
+  });
   Collect(sw_guo_dyx);
 }
 
