@@ -681,6 +681,10 @@ bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
 
 namespace {
 
+bool IsWhole(const SDL_Rect& part, const SDL_Surface* s) {
+  return part.x == 0 && part.y == 0 && part.w == s->w && part.h == s->h;
+}
+
 // Stretches (linear filtering), tints and mirrors `from` into `out`, which it fills whole. Works on
 // the two surfaces alone, so it may run on any thread.
 bool MakeScaled(SDL_Surface* from, const SDL_Rect* part, SDL_Surface* out, bool scale, const SDL_Color& tint,
@@ -732,17 +736,33 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (!s) return nullptr;
   const bool scale = src.w != w || src.h != h;
   if (ahead && bytes >= kStretchOnWorker) {
-    // The texture's part is copied here (a fraction of the copy's size), the stretch goes to the
-    // worker; the entry is there at once, so that drawing it waits instead of stretching again.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    // The stretch goes to the worker; the entry is there at once, so that drawing it waits
+    // instead of stretching again. The worker reads a surface that nothing changes meanwhile:
+    // the texture's own when the whole of a picture is stretched, held by a reference so that
+    // the texture may go or replace its pixels, unless they are ever edited in place (a
+    // camera's target, a capture). Otherwise the texture's part is copied here.
+    // (Copying a whole downscaled picture of 2x density, larger than its stretched copy, took
+    // ten milliseconds of the frame that prepared it.)
+    const bool whole = IsWhole(src, s);
+    const bool shared = scale && whole && !t.editedInPlace();
+    SDL_Surface* source = nullptr;
+    if (shared) {
+      source = s;
+      ++source->refcount;  // given back by Ready, on this thread: SDL's count is not atomic
+    } else {
+      source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    }
     auto* buffer = source ? static_cast<uint8_t*>(SDL_malloc(bytes)) : nullptr;
     SDL_Surface* out =
         buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    SDL_Rect from = src;
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
-    const bool copied = out && SDL_BlitSurface(s, &from, source, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    if (source) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    bool copied = out && shared;
+    if (out && !shared) {
+      SDL_Rect from = src;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
+      copied = SDL_BlitSurface(s, &from, source, nullptr) == 0;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    }
     if (!copied) {
       if (out) SDL_FreeSurface(out);
       SDL_free(buffer);
@@ -768,7 +788,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   }
   // The whole picture stretches straight from the texture; a part of one is cut out first, so
   // that filtering at its edges cannot reach the pixels beside it.
-  const bool whole = src.x == 0 && src.y == 0 && src.w == s->w && src.h == s->h;
+  const bool whole = IsWhole(src, s);
   SDL_Surface* part =
       scale && !whole ? SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
   // Every pixel of the copy is written below: it needs no clearing (the frame that first shows a

@@ -344,15 +344,32 @@ TEST_F(SdlRendererTest, PreparingMakesTheStretchedCopyWithoutDrawing) {
 
 // A large copy made ahead is stretched on a worker: drawing it waits for that copy rather than
 // making another, and shows the same pixels as one made on the spot, tinted or mirrored alike.
+// A picture never edited in place (one read from a file) is stretched from its own pixels, held
+// while the worker reads them: the texture may be replaced or go meanwhile.
+std::shared_ptr<Texture> TwoTonePicture(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_Rect right{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  return std::make_shared<Texture>(s, "picture");
+}
+
 TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
-  auto tex = TwoTone(10, 10);
+  auto edited = TwoTone(10, 10);
+  auto picture = TwoTonePicture(10, 10);
+  ASSERT_TRUE(edited->editedInPlace());
+  ASSERT_FALSE(picture->editedInPlace());
   struct Case {
     const char* what;
     Color color;
     float u0, u1;
+    const Texture* tex;
   };
-  const Case cases[] = {
-      {"plain", Color::white(), 0, 1}, {"tinted", {0.5f, 1, 1, 1}, 0, 1}, {"mirrored", Color::white(), 1, 0}};
+  const Case cases[] = {{"plain", Color::white(), 0, 1, edited.get()},
+                        {"tinted", {0.5f, 1, 1, 1}, 0, 1, edited.get()},
+                        {"mirrored", Color::white(), 1, 0, edited.get()},
+                        {"a picture", Color::white(), 0, 1, picture.get()},
+                        {"a picture, tinted", {0.5f, 1, 1, 1}, 0, 1, picture.get()}};
   constexpr int kW = 800, kH = 600;  // well over SdlRenderer::kStretchOnWorker
   static_assert(static_cast<size_t>(kW) * kH * 4 >= SdlRenderer::kStretchOnWorker);
   for (const Case& c : cases) {
@@ -363,10 +380,10 @@ TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
                          {{0, kH}, c.color, {c.u0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SdlRenderer ahead(kW, kH), onTheSpot(kW, kH);
-    EXPECT_EQ(ahead.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+    EXPECT_EQ(ahead.PrepareTriangles(c.tex, v, 4, idx, 6), 1);
     for (SdlRenderer* r : {&ahead, &onTheSpot}) {
       r->Clear(Color::black());
-      r->DrawTriangles(tex.get(), v, 4, idx, 6);
+      r->DrawTriangles(c.tex, v, 4, idx, 6);
       EXPECT_EQ(r->prescaledCount(), 1u);
     }
     SDL_Surface* a = ahead.ReadPixels();
@@ -380,13 +397,23 @@ TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
   }
-  // Going away while a copy is still being made waits for it instead of freeing under it.
+  // Going away while a copy is still being made waits for it instead of freeing under it; so
+  // does a picture whose pixels the worker reads, replaced or gone while it does.
+  const Color w = Color::white();
+  const Vertex v[4] = {{{0, 0}, w, {0, 0}}, {{kW, 0}, w, {1, 0}}, {{kW, kH}, w, {1, 1}}, {{0, kH}, w, {0, 1}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 3; ++i) {
     SdlRenderer gone(kW, kH);
-    const Color w = Color::white();
-    const Vertex v[4] = {{{0, 0}, w, {0, 0}}, {{kW, 0}, w, {1, 0}}, {{kW, kH}, w, {1, 1}}, {{0, kH}, w, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    EXPECT_EQ(gone.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+    EXPECT_EQ(gone.PrepareTriangles(edited.get(), v, 4, idx, 6), 1);
+  }
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "a picture replaced" : "a picture gone");
+    SdlRenderer r(kW, kH);
+    auto shown = TwoTonePicture(10, 10);
+    EXPECT_EQ(r.PrepareTriangles(shown.get(), v, 4, idx, 6), 1);
+    if (replaced) shown->Replace(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    else shown.reset();
+    r.Present();  // gives back the copies of a texture gone
   }
 }
 
