@@ -20,11 +20,21 @@ void LV_25::PanCheck() {
   moveAction = nullptr;
 }
 
+void LV_25::PopAbove(engine::SceneObject* zoneGo) {
+  MyAnimEvent* clown = sw_scAnim.get();
+  if (!clown || !zoneGo) return;
+  // The clown springs out of the toy where it was dropped, so the player sees what the toy did.
+  engine::Vector3 at = zoneGo->transform()->localPosition();
+  at.y += ClownAbove(zoneGo->name());
+  clown->gameObject()->transform()->setLocalPosition(at);
+}
+
 void LV_25::UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) {
   if (IsRemote(goodsName)) {
     Play(sw_dsAnim);
   } else if (Is(goodsName, d_jykq)) {
     const bool onScreen = zoneGo && zoneGo->name() == kScreenZone;
+    if (!onScreen) PopAbove(zoneGo);
     Play(onScreen ? sw25_dsAnim : sw_scAnim);
   } else if (Is(goodsName, d_stw)) {
     CollectByName(kFullBucket);

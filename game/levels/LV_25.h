@@ -3,6 +3,8 @@
 // hides in the flower bud: the flower needs sunlight (the curtain sw_cz drawn open: sw_ygAnim) and
 // water (the bucket d_stw filled at the tap, then poured: sw_sty). With both, it blooms
 // (sw_hbAnim); watered before the sun comes in, it blooms at the end of the next pan.
+#include <string_view>
+
 #include "game/levels/LevelKit.h"
 #include "game/ui/PointButton.h"
 
@@ -15,12 +17,17 @@ public:
 
   static constexpr const char* kFullBucket = "d25_sty";
   static constexpr const char* kScreenZone = "sw_pm";
+  static constexpr const char* kPotZone = "sw25_hp";
+  // From the zone's middle up to the clown clip's: the toy lands on the basin's rim or on the
+  // sprout, and the squeak under it leaves the pot's rim in sight.
+  static float ClownAbove(std::string_view zone) { return zone == kPotZone ? 95.0f : 120.0f; }
 
   void Open() override;
   void UseGoods(const std::string& goodsName, engine::SceneObject* zoneGo) override;
 
 private:
   void CurtainOpen();
+  void PopAbove(engine::SceneObject* zoneGo);
   // Armed once by the curtain: the first pan after it blooms a watered flower, then disarms.
   void PanCheck();
 };

@@ -1,4 +1,4 @@
-// Level 25: the toy remote on every zone, and the one pan after the curtain that blooms a watered
+// Level 25: the toy remote on every zone (its clown popping there), and the one pan after the curtain that blooms a watered
 // flower.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,13 @@ TEST_P(Level25Toy, FailsOnEveryZone) {
   lw.Run("frames 2\n");
   EXPECT_EQ(lv->sw25_dsAnim->gameObject()->activeSelf(), row.onScreen);
   EXPECT_EQ(lv->sw_scAnim->gameObject()->activeSelf(), !row.onScreen);
+  if (!row.onScreen) {
+    // The clown pops where the toy went, not always over the sink.
+    const engine::Vector3 at = zone->transform()->localPosition();
+    const engine::Vector3 clown = lv->sw_scAnim->gameObject()->transform()->localPosition();
+    EXPECT_EQ(clown.x, at.x);
+    EXPECT_GT(clown.y, at.y);
+  }
   lw.Run("wait 3\nexpect node OverNode\nexpect inactive nextBtn\n");
 }
 
