@@ -245,6 +245,13 @@ void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   else m_prefetch->Start(std::move(files), std::move(snap));
 }
 
+void AssetDatabase::StartReadAheadWorkers() {
+  if (!m_prefetch) m_prefetch = std::make_unique<AssetPrefetch>();
+  if (!m_pictureAhead) m_pictureAhead = std::make_unique<AssetPrefetch>();
+  m_prefetch->StartWorker();
+  m_pictureAhead->StartWorker();
+}
+
 void AssetDatabase::PrefetchPicture(std::string_view path) {
   std::optional<fs::path> plain = Locate(path, AssetKind::Sprite, nullptr);
   if (!plain) return;

@@ -108,6 +108,10 @@ public:
   // a picture to be shown on a coming frame without the decoding landing in the frame asking.
   void PrefetchPicture(std::string_view path);
   AssetPrefetch* pictureAhead() { return m_pictureAhead.get(); }  // for tests; nullptr before one
+  // Starts the threads of Prefetch and PrefetchPicture ahead of their first use, for a screen
+  // whose taps read ahead: starting them in the tap's frame cost it about a tenth of a
+  // millisecond each.
+  void StartReadAheadWorkers();
 
   // --- loaders --------------------------------------------------------------------------------
   // The player's language as a file variant ("en"; "" for the default files). Clips that speak

@@ -1,13 +1,21 @@
 #include "engine/assets/AssetPrefetch.h"
 
 #include <SDL_image.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <future>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/PictureCheck.h"
+#include "engine/core/BackgroundThread.h"
 
 namespace engine {
 
@@ -49,6 +57,15 @@ void CollectNode(const Json& node, std::vector<std::string>& templates, std::vec
     for (const Json& child : *it) CollectNode(child, templates, pictures, depth + 1);
 }
 
+// The cores this process may run on: helpers beyond them only take turns with the main thread.
+unsigned UsableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 AssetPrefetch::~AssetPrefetch() {
@@ -79,19 +96,30 @@ void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot, st
     for (const fs::path& p : job->pictures)
       if (!job->snapshot.cachedFiles.contains(p.string())) m_items.try_emplace(p.string());
     m_pending = std::move(job);
-    // The decoders' one-time set-up is not safe to race with the main thread's first decode.
-    if (!m_worker.joinable()) {
-      IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-      m_worker = std::thread([this] {
-        Run();
-        // SDL keeps a thread's error text (a broken picture sets it) in storage that only its own
-        // threads free at their end; this one is not SDL's.
-        SDL_TLSCleanup();
-      });
-    }
+    StartWorkerLocked();
   }
   m_wake.notify_all();
   m_ready.notify_all();  // a waiter of the replaced job gives up
+}
+
+void AssetPrefetch::StartWorker() {
+  std::lock_guard lock(m_mutex);
+  StartWorkerLocked();
+}
+
+void AssetPrefetch::StartWorkerLocked() {
+  if (m_worker.joinable()) return;
+  // The decoders' one-time set-up is not safe to race with the main thread's first decode.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  m_worker = std::thread([this] {
+    // The frames come first: a busy worker sharing a core with the main thread made the grid's
+    // frames late while it read ahead; at a low priority it takes the time the frames leave.
+    MakeBackgroundThread();
+    Run();
+    // SDL keeps a thread's error text (a broken picture sets it) in storage that only its own
+    // threads free at their end; this one is not SDL's.
+    SDL_TLSCleanup();
+  });
 }
 
 void AssetPrefetch::Cancel() {
@@ -151,10 +179,10 @@ void AssetPrefetch::RunJob(const Job& job) {
   };
 
   // The pictures asked for by name first: the screen on show is waiting to draw them.
-  for (const fs::path& file : job.pictures) {
-    if (!current()) return;
-    if (!snap.cachedFiles.contains(file.string())) Publish(gen, file.string(), nullptr, DecodeTexture(file.string()));
-  }
+  std::vector<std::string> named;
+  for (const fs::path& file : job.pictures)
+    if (!snap.cachedFiles.contains(file.string())) named.push_back(file.string());
+  DecodeAll(gen, named);
 
   // Templates, breadth-first through what they include, each published as soon as its pictures
   // are planned: the reader asks for a template before any picture it names.
@@ -199,10 +227,42 @@ void AssetPrefetch::RunJob(const Job& job) {
     if (!current()) return;
     Publish(gen, file.string(), ReadJson(file), nullptr);
   }
-  for (const std::string& file : pictureFiles) {
-    if (!current()) return;
-    Publish(gen, file, nullptr, DecodeTexture(file));
+  DecodeAll(gen, pictureFiles);
+}
+
+void AssetPrefetch::DecodeAll(uint64_t generation, const std::vector<std::string>& files) {
+  // A level's pictures take longer to decode on one thread (a quarter of a second for level 30's
+  // at 2x) than a quick player leaves between selecting its tile and opening it, and the large
+  // copies made from them can only start once they are all in. Helpers take the next file in the
+  // list as the worker does, so the pictures needed first are still decoded first.
+  std::atomic<size_t> next{0};
+  auto decode = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+      {
+        std::lock_guard lock(m_mutex);
+        if (generation != m_generation || m_stop) return;
+      }
+      Publish(generation, files[i], nullptr, DecodeTexture(files[i]));
+    }
+  };
+  const unsigned cores = UsableCores();
+  const size_t helpers =
+      std::min<size_t>({files.size() > 0 ? files.size() - 1 : 0, cores > 1 ? cores - 1 : 0, kDecodeHelpers});
+  std::vector<std::future<void>> running;
+  for (size_t h = 0; h < helpers; ++h) {
+    try {
+      running.push_back(std::async(std::launch::async, [&decode] {
+        MakeBackgroundThread();
+        decode();
+        SDL_TLSCleanup();  // as the worker's: a broken picture leaves SDL's error text behind
+      }));
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the worker decodes the rest alone
+    }
   }
+  decode();
+  // The helpers use `next`, `files` and this object: none of them may outlive this call.
+  for (std::future<void>& f : running) f.wait();
 }
 
 std::shared_ptr<Texture> AssetPrefetch::DecodeTexture(const std::string& file) {

@@ -44,6 +44,9 @@ public:
   // `templates` and the picture files `pictures` (decoded first). Returns at once.
   void Start(std::vector<std::filesystem::path> templates, Snapshot snapshot,
              std::vector<std::filesystem::path> pictures = {});
+  // Starts the worker thread now rather than with the first Start, which then costs its frame
+  // no thread creation. Returns at once; the worker waits for a job.
+  void StartWorker();
   // Drops every result and anything still planned.
   void Cancel();
 
@@ -76,8 +79,13 @@ private:
     std::vector<std::filesystem::path> pictures;
     Snapshot snapshot;
   };
+  void StartWorkerLocked();  // m_mutex held
   void Run();
   void RunJob(const Job& job);
+  // Decodes and publishes `files` of `generation` in their order, on the worker and up to
+  // kDecodeHelpers threads beside it; returns once none of them is decoding any more.
+  void DecodeAll(uint64_t generation, const std::vector<std::string>& files);
+  static constexpr size_t kDecodeHelpers = 2;
   // The picture of `file`, decoded here; nullptr when it cannot be.
   static std::shared_ptr<Texture> DecodeTexture(const std::string& file);
   // Adds `file` to the plan of `generation` unless it is planned or cached; false when the job

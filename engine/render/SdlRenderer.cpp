@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/BackgroundThread.h"
 #include "engine/core/Log.h"
 #include "engine/render/SoftBlit.h"
 
@@ -775,7 +776,14 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
     };
     std::future<bool> job;
     try {
-      job = std::async(std::launch::async, stretch);
+      job = std::async(std::launch::async, [stretch] {
+        // Below the main thread, whose frames go on meanwhile; a frame that needs the copy waits
+        // for it, and the worker then has the core.
+        MakeBackgroundThread();
+        const bool made = stretch();
+        SDL_TLSCleanup();  // SDL's per-thread storage of a thread that is not SDL's
+        return made;
+      });
     } catch (const std::system_error&) {  // no thread to be had: made here, as without `ahead`
       std::promise<bool> done;
       done.set_value(stretch());

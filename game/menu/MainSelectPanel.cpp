@@ -26,6 +26,8 @@ void MainSelectPanel::Init() { gameObject()->SetActive(false); }
 
 void MainSelectPanel::Show() {
   gameObject()->SetActive(true);
+  // Opening the grid is a frame of building already; a tile's selection is not.
+  engine::AssetDatabase::Current().StartReadAheadWorkers();
   if (!curLevelItem) SetIcon();
 }
 

@@ -8,6 +8,7 @@
 # time: the run is a window paced at 60 frames a second, on $DISPLAY or under xvfb-run.
 #   [RR_SCREEN=WxH] tools/perf/first-visit.sh [--quick] [BUILD_DIR] [LEVEL ...]
 #   (default: 1136x640, build/release, levels 1-30)
+# With RR_KEEP_FRAMES=DIR, each level's --frame-stats is kept as DIR/levelN.csv.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 between=300
@@ -47,5 +48,6 @@ for level in "${items[@]}"; do
   grid=$(awk -F, 'NR - 1 >= 20 && NR - 1 < 35 { print $2 }' "$dir/frames.csv" | sort -g | sed -n '8p')
   awk -v l="$level" -v w="$worst" -v s="$steady" -v t="$select" -v g="$grid" 'BEGIN {
     printf "level %2d: slowest %.2f ms, steady %.2f ms, %.1fx; selecting %.2f ms, grid %.2f ms\n", l, w, s, w / s, t, g }'
+  [ -z "${RR_KEEP_FRAMES:-}" ] || { mkdir -p "$RR_KEEP_FRAMES"; cp "$dir/frames.csv" "$RR_KEEP_FRAMES/level$level.csv"; }
   rm -rf "$dir"
 done

@@ -143,6 +143,41 @@ TEST_F(AssetPrefetchTest, BrokenFilesAreStillReportedOnceByTheLoader) {
   EXPECT_EQ(Log::Count("bad.png"), 1u);
 }
 
+// A level's pictures are decoded on more than one thread: each loader still gets its own file's
+// pixels, whether it asks while they are being decoded or after, and nothing is left over.
+TEST(AssetPrefetchMany, EveryPictureDecodedBesideTheWorkerIsItsOwnAndTakenOnce) {
+  TempAssets root;
+  constexpr int kPictures = 24;
+  std::string children;
+  for (int i = 0; i < kPictures; ++i) {
+    root.WritePng("Sprites/P/" + std::to_string(i) + ".png", 96, 64, static_cast<uint8_t>(i * 10), 7,
+                  static_cast<uint8_t>(255 - i));
+    children += std::string(i ? "," : "") + R"({"name": "p)" + std::to_string(i) +
+                R"(", "components": [{"type": "Image", "sprite": "P/)" + std::to_string(i) + R"("}]})";
+  }
+  root.Write("Templates/Many.json", R"({"name": "Many", "children": [)" + children + "]}");
+  for (const bool waitFirst : {true, false}) {
+    SCOPED_TRACE(waitFirst ? "taken after the read-ahead" : "taken while it runs");
+    Runtime rt;
+    AssetDatabase& db = AssetDatabase::Current();
+    db.SetRoots({root.root});
+    db.Prefetch({"Many"});
+    if (waitFirst) db.prefetch()->WaitIdle();
+    const SceneObject* tree = db.LoadTemplate("Many");
+    ASSERT_NE(tree, nullptr);
+    for (int i = 0; i < kPictures; ++i) {
+      const SceneObject* child = tree->Find("p" + std::to_string(i));
+      const Image* image = child ? child->GetComponent<Image>() : nullptr;
+      ASSERT_TRUE(image && image->sprite && image->sprite->texture && image->sprite->texture->surface()) << i;
+      const auto* px = static_cast<const uint8_t*>(image->sprite->texture->surface()->pixels);
+      EXPECT_EQ(px[0], i * 10) << i;
+      EXPECT_EQ(px[2], 255 - i) << i;
+    }
+    db.prefetch()->WaitIdle();
+    EXPECT_EQ(db.prefetch()->pendingResults(), 0u);
+  }
+}
+
 // The database can go while its worker is still busy.
 TEST(AssetPrefetchLifetime, DestroyedWhileReading) {
   TempAssets root;
@@ -157,6 +192,16 @@ TEST(AssetPrefetchLifetime, DestroyedWhileReading) {
     AssetDatabase& db = AssetDatabase::Current();
     db.SetRoots({root.root});
     db.Prefetch({"Many"});
+  }
+  // Workers started ahead and never given a job stop with the database too.
+  for (int round = 0; round < 3; ++round) {
+    Runtime rt;
+    AssetDatabase& db = AssetDatabase::Current();
+    db.SetRoots({root.root});
+    db.StartReadAheadWorkers();
+    ASSERT_NE(db.prefetch(), nullptr);
+    EXPECT_FALSE(db.ReadingAhead());
+    if (round == 2) db.PrefetchPicture("P/3");
   }
 }
 
