@@ -1,8 +1,8 @@
 // Whole frames of the real game, headless (software renderer): the title, the level grid and every
 // level that has a script, each reached by taps as a player would. Every iteration runs one game
-// frame and then a plain SDL loop drawing the pixels that frame drew (the same split between
-// copied and blended pixels) with the cheapest SDL calls, interleaved so both see the same machine
-// state. Counters: frame_ms and raw_ms per frame, their ratio, and what the frame drew. Each
+// frame and then a plain SDL loop drawing what that frame drew (the same pictures at the same
+// sizes, copied or blended as the game did) with the cheapest SDL calls, interleaved so both see
+// the same machine state. Counters: frame_ms and raw_ms per frame, their ratio, and what the frame drew. Each
 // measured frame is drawn in full, as when something on screen moves (a still screen draws
 // nothing at all). Title, grid and levels at 1136 × 640; a few levels also at 1920 × 1080 and
 // 2560 × 1440, where their pictures are stretched.
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
   // The next frame is drawn in full even if nothing moved.
   void Invalidate() { m_backend.renderer().Invalidate(); }
   const engine::Renderer::DrawCounters& counters() { return m_backend.renderer().counters(); }
+  void RecordRects(std::vector<engine::Renderer::DrawnRect>* into) { m_backend.renderer().RecordRects(into); }
 
 private:
   engine::Runtime m_runtime;
@@ -80,21 +82,20 @@ private:
   bool m_ok = false;
 };
 
-// The yardstick: SDL's software renderer on an off-screen surface like the game's, drawing a
-// given number of copied pixels (an opaque full-screen picture, row by row) and blended pixels
-// (unscaled 128-pixel sprites, opaque inside a disc and transparent around it, as most art is).
+// The yardstick: SDL's software renderer on an off-screen surface like the game's, replaying the
+// rectangles the game's frame drew (Renderer::RecordRects) with the cheapest SDL calls: each
+// picture from a texture of the same size and pixels as the one the game drew from (a wide
+// background three screens wide, or a stretched picture's prepared copy), the same part of it at
+// the same place, copied where the game copied and blended where it blended, and the same fills.
+// What the game drew as triangles is drawn as unscaled 128-pixel sprites (opaque inside a disc,
+// transparent around it) covering as many pixels, blended.
 class RawLoop {
 public:
+  using DrawnRect = engine::Renderer::DrawnRect;
+
   RawLoop(int width, int height) : m_width(width), m_height(height) {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGB888);
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-    std::vector<Uint32> px(static_cast<size_t>(m_width) * m_height);
-    for (int y = 0; y < m_height; ++y)
-      for (int x = 0; x < m_width; ++x)
-        px[static_cast<size_t>(y) * m_width + x] = 0xFF000000u | (x * 7 << 16) | (y * 3 << 8) | ((x ^ y) & 255);
-    m_opaque = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
-    SDL_UpdateTexture(m_opaque, nullptr, px.data(), m_width * 4);
-    SDL_SetTextureBlendMode(m_opaque, SDL_BLENDMODE_NONE);
     std::vector<Uint32> sp(static_cast<size_t>(kSprite) * kSprite);
     for (int y = 0; y < kSprite; ++y)
       for (int x = 0; x < kSprite; ++x) {
@@ -107,20 +108,55 @@ public:
     SDL_SetTextureBlendMode(m_sprite, SDL_BLENDMODE_BLEND);
   }
   ~RawLoop() {
+    for (auto& [key, texture] : m_textures) SDL_DestroyTexture(texture);
     SDL_DestroyTexture(m_sprite);
-    SDL_DestroyTexture(m_opaque);
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
   }
   RawLoop(const RawLoop&) = delete;
   RawLoop& operator=(const RawLoop&) = delete;
 
-  void Frame(uint64_t copied, uint64_t blended) {
-    const uint64_t screen = static_cast<uint64_t>(m_width) * m_height;
-    for (; copied >= screen; copied -= screen) SDL_RenderCopy(m_renderer, m_opaque, nullptr, nullptr);
-    if (const int rows = static_cast<int>(copied / m_width); rows > 0) {
-      const SDL_Rect r{0, 0, m_width, rows};
-      SDL_RenderCopy(m_renderer, m_opaque, &r, &r);
+  // Untimed: uploads the pictures of `rects` not seen yet, as a program would at load time. Read
+  // right after the game's frame, while the pixels it names are still the renderer's. (A buffer
+  // freed and reused at the same address and size keeps its first pixels here: the cost of
+  // drawing it is the same.)
+  void Load(const std::vector<DrawnRect>& rects) {
+    m_drawn.clear();
+    for (const DrawnRect& r : rects) {
+      SDL_Texture* texture = nullptr;
+      if (r.pixels) {
+        const Key key{r.pixels, r.sourceWidth, r.sourceHeight};
+        auto [it, fresh] = m_textures.try_emplace(key, nullptr);
+        if (fresh) {
+          it->second = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.sourceWidth,
+                                         r.sourceHeight);
+          std::vector<Uint8> argb(static_cast<size_t>(r.sourceWidth) * r.sourceHeight * 4);
+          SDL_ConvertPixels(r.sourceWidth, r.sourceHeight, SDL_PIXELFORMAT_RGBA32, r.pixels, r.pitch,
+                            SDL_PIXELFORMAT_ARGB8888, argb.data(), r.sourceWidth * 4);
+          if (it->second) SDL_UpdateTexture(it->second, nullptr, argb.data(), r.sourceWidth * 4);
+        }
+        texture = it->second;
+        if (!texture) continue;
+      }
+      m_drawn.push_back({r, texture});
+    }
+  }
+
+  // Timed: the frame that Load was given, then `sprites` pixels of blended sprites.
+  void Frame(uint64_t sprites) {
+    for (const auto& [r, texture] : m_drawn) {
+      const SDL_Rect to{r.dx, r.dy, r.w, r.h};
+      if (texture) {
+        const SDL_Rect from{r.sx, r.sy, r.w, r.h};
+        SDL_SetTextureBlendMode(texture, r.kind == DrawnRect::Kind::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, r.alpha);
+        SDL_RenderCopy(m_renderer, texture, &from, &to);
+      } else {
+        SDL_SetRenderDrawBlendMode(m_renderer,
+                                   r.kind == DrawnRect::Kind::FillBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, r.color[0], r.color[1], r.color[2], r.color[3]);
+        SDL_RenderFillRect(m_renderer, &to);
+      }
     }
     const uint64_t sprite = static_cast<uint64_t>(kSprite) * kSprite;
     int x = 0, y = 0;
@@ -131,11 +167,11 @@ public:
         y = (y + kSprite) % (m_height - kSprite);
       }
     };
-    for (; blended >= sprite; blended -= sprite, next()) {
+    for (; sprites >= sprite; sprites -= sprite, next()) {
       const SDL_Rect r{x, y, kSprite, kSprite};
       SDL_RenderCopy(m_renderer, m_sprite, nullptr, &r);
     }
-    if (const int rows = static_cast<int>(blended / kSprite); rows > 0) {
+    if (const int rows = static_cast<int>(sprites / kSprite); rows > 0) {
       const SDL_Rect s{0, 0, kSprite, rows}, r{x, y, kSprite, rows};
       SDL_RenderCopy(m_renderer, m_sprite, &s, &r);
     }
@@ -144,11 +180,22 @@ public:
 
 private:
   static constexpr int kSprite = 128;
+  struct Key {
+    const void* pixels;
+    int w, h;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.pixels) ^ (static_cast<size_t>(k.w) << 20) ^ static_cast<size_t>(k.h);
+    }
+  };
   const int m_width, m_height;
   SDL_Surface* m_surface = nullptr;
   SDL_Renderer* m_renderer = nullptr;
-  SDL_Texture* m_opaque = nullptr;
   SDL_Texture* m_sprite = nullptr;
+  std::unordered_map<Key, SDL_Texture*, KeyHash> m_textures;
+  std::vector<std::pair<DrawnRect, SDL_Texture*>> m_drawn;
 };
 
 std::vector<int> ScriptedLevels() {
@@ -184,6 +231,9 @@ void FrameScene(benchmark::State& state, int level, int width, int height) {
   for (int i = 0; i < 120; ++i) scene.Step();
 
   RawLoop raw(width, height);
+  std::vector<engine::Renderer::DrawnRect> rects;
+  rects.reserve(256);
+  scene.RecordRects(&rects);
   double frameSeconds = 0, rawSeconds = 0;
   uint64_t quads = 0, pixels = 0;
   for (auto _ : state) {
@@ -192,11 +242,13 @@ void FrameScene(benchmark::State& state, int level, int width, int height) {
     scene.Step();
     const auto t1 = Clock::now();
     const engine::Renderer::DrawCounters c = scene.counters();
-    raw.Frame(c.pixels - c.blendedPixels, c.blendedPixels);
+    raw.Load(rects);
     const auto t2 = Clock::now();
+    raw.Frame(c.unlistedPixels);
+    const auto t3 = Clock::now();
     const double f = std::chrono::duration<double>(t1 - t0).count();
     frameSeconds += f;
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    rawSeconds += std::chrono::duration<double>(t3 - t2).count();
     quads += c.quads;
     pixels += c.pixels;
     state.SetIterationTime(f);
@@ -207,6 +259,7 @@ void FrameScene(benchmark::State& state, int level, int width, int height) {
   state.counters["ratio"] = rawSeconds > 0 ? frameSeconds / rawSeconds : 0;
   state.counters["quads"] = static_cast<double>(quads) / n;
   state.counters["screens"] = static_cast<double>(pixels) / n / (static_cast<double>(width) * height);
+  scene.RecordRects(nullptr);
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ void AssetDatabase::SetRoots(std::vector<fs::path> roots) {
 
 void AssetDatabase::ClearCache() {
   if (m_prefetch) m_prefetch->Cancel();
+  if (m_pictureAhead) m_pictureAhead->Cancel();
   m_sprites.clear();
   m_words.reset();
   m_templates.clear();
@@ -244,6 +245,15 @@ void AssetDatabase::Prefetch(const std::vector<std::string>& templatePaths) {
   else m_prefetch->Start(std::move(files), std::move(snap));
 }
 
+void AssetDatabase::PrefetchPicture(std::string_view path) {
+  std::optional<fs::path> plain = Locate(path, AssetKind::Sprite, nullptr);
+  if (!plain) return;
+  fs::path file = DensityFile(*plain, m_density, nullptr);
+  if (m_sprites.contains(file.string())) return;
+  if (!m_pictureAhead) m_pictureAhead = std::make_unique<AssetPrefetch>();
+  m_pictureAhead->Start({}, {}, {std::move(file)});
+}
+
 std::optional<std::string> AssetDatabase::ReadFile(const fs::path& file, const std::string& shown) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -333,6 +343,7 @@ SpritePtr AssetDatabase::LoadSprite(std::string_view path) {
   sprite->name = name;
   sprite->path = *NormalizePath(path);
   if (m_prefetch) sprite->texture = m_prefetch->TakePicture(it->first);
+  if (!sprite->texture && m_pictureAhead) sprite->texture = m_pictureAhead->TakePicture(it->first);
   if (!sprite->texture) sprite->texture = DecodeTexture(file, file.string(), name);
   if (!sprite->texture) return nullptr;
   sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
@@ -376,6 +387,7 @@ void AssetDatabase::SetPictureDensity(int density) {
   m_density = density;
   // A read-ahead planned at the old density would hand over pictures of the wrong size.
   if (m_prefetch) m_prefetch->Cancel();
+  if (m_pictureAhead) m_pictureAhead->Cancel();
   std::unordered_map<std::string, SpriteEntry> next;
   next.reserve(m_sprites.size());
   for (auto& [key, entry] : m_sprites) {

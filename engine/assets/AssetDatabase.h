@@ -102,6 +102,12 @@ public:
   AssetPrefetch* prefetch() { return m_prefetch.get(); }  // for tests; nullptr before a Prefetch
   // Whether a read-ahead is still at work.
   bool ReadingAhead();
+  // Starts decoding the picture at `path` on a worker thread unless it is cached, replacing the
+  // picture an earlier call asked for (not the read-ahead of Prefetch, which goes on beside it);
+  // returns at once. LoadSprite then takes it, waiting for it if it is still being decoded. For
+  // a picture to be shown on a coming frame without the decoding landing in the frame asking.
+  void PrefetchPicture(std::string_view path);
+  AssetPrefetch* pictureAhead() { return m_pictureAhead.get(); }  // for tests; nullptr before one
 
   // --- loaders --------------------------------------------------------------------------------
   // The player's language as a file variant ("en"; "" for the default files). Clips that speak
@@ -189,8 +195,9 @@ private:
   std::string m_languageVariant;
   int m_density = 1;
   std::optional<PictureWordsTable> m_words;  // read at the first picture loaded
-  // Last, so that it is destroyed first: its worker stops before the caches go.
+  // Last, so that they are destroyed first: their workers stop before the caches go.
   std::unique_ptr<AssetPrefetch> m_prefetch;
+  std::unique_ptr<AssetPrefetch> m_pictureAhead;  // PrefetchPicture's
 };
 
 }  // namespace engine

@@ -62,9 +62,10 @@ AssetPrefetch::~AssetPrefetch() {
   if (m_worker.joinable()) m_worker.join();
 }
 
-void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot) {
+void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot, std::vector<fs::path> pictures) {
   auto job = std::make_unique<Job>();
   job->templates = std::move(templates);
+  job->pictures = std::move(pictures);
   job->snapshot = std::move(snapshot);
   {
     std::lock_guard lock(m_mutex);
@@ -75,6 +76,8 @@ void AssetPrefetch::Start(std::vector<fs::path> templates, Snapshot snapshot) {
     // waits for it rather than parsing it a second time.
     for (const fs::path& t : job->templates)
       if (!job->snapshot.cachedFiles.contains(t.string())) m_items.try_emplace(t.string());
+    for (const fs::path& p : job->pictures)
+      if (!job->snapshot.cachedFiles.contains(p.string())) m_items.try_emplace(p.string());
     m_pending = std::move(job);
     // The decoders' one-time set-up is not safe to race with the main thread's first decode.
     if (!m_worker.joinable()) {
@@ -147,8 +150,14 @@ void AssetPrefetch::RunJob(const Job& job) {
     return gen == m_generation && !m_stop;
   };
 
-  // Templates first, breadth-first through what they include, each published as soon as its
-  // pictures are planned: the reader asks for a template before any picture it names.
+  // The pictures asked for by name first: the screen on show is waiting to draw them.
+  for (const fs::path& file : job.pictures) {
+    if (!current()) return;
+    if (!snap.cachedFiles.contains(file.string())) Publish(gen, file.string(), nullptr, DecodeTexture(file.string()));
+  }
+
+  // Templates, breadth-first through what they include, each published as soon as its pictures
+  // are planned: the reader asks for a template before any picture it names.
   std::vector<std::string> pictureFiles;
   std::vector<fs::path> clipFiles;
   std::vector<fs::path> queue = job.templates;
@@ -192,19 +201,22 @@ void AssetPrefetch::RunJob(const Job& job) {
   }
   for (const std::string& file : pictureFiles) {
     if (!current()) return;
-    std::shared_ptr<Texture> texture;
-    if (SDL_Surface* surface = DecodePictureFile(file, nullptr)) {
-      std::string name = fs::path(file).stem().string();
-      // "bg@2x" is the picture "bg" at a density.
-      if (name.size() > 3 && name[name.size() - 3] == '@' && name.back() == 'x') name.resize(name.size() - 3);
-      texture = std::make_shared<Texture>(surface, std::move(name));
-      if (!texture->surface()) texture.reset();
-      // The alpha scan is cached in the texture; done here it costs the drawing frame nothing.
-      else (void)texture->opaqueRect();
-    }
-    // A refused or failed picture is published empty: the loader tries it again and reports it.
-    Publish(gen, file, nullptr, std::move(texture));
+    Publish(gen, file, nullptr, DecodeTexture(file));
   }
+}
+
+std::shared_ptr<Texture> AssetPrefetch::DecodeTexture(const std::string& file) {
+  SDL_Surface* surface = DecodePictureFile(file, nullptr);
+  // A refused or failed picture is published empty: the loader tries it again and reports it.
+  if (!surface) return nullptr;
+  std::string name = fs::path(file).stem().string();
+  // "bg@2x" is the picture "bg" at a density.
+  if (name.size() > 3 && name[name.size() - 3] == '@' && name.back() == 'x') name.resize(name.size() - 3);
+  auto texture = std::make_shared<Texture>(surface, std::move(name));
+  if (!texture->surface()) return nullptr;
+  // The alpha scan is cached in the texture; done here it costs the drawing frame nothing.
+  (void)texture->opaqueRect();
+  return texture;
 }
 
 AssetPrefetch::Item* AssetPrefetch::Wait(std::unique_lock<std::mutex>& lock, const std::string& file) {

@@ -41,8 +41,9 @@ public:
   AssetPrefetch& operator=(const AssetPrefetch&) = delete;
 
   // Replaces whatever was being read ahead (unclaimed results are dropped) by the template files
-  // `templates`. Returns at once.
-  void Start(std::vector<std::filesystem::path> templates, Snapshot snapshot);
+  // `templates` and the picture files `pictures` (decoded first). Returns at once.
+  void Start(std::vector<std::filesystem::path> templates, Snapshot snapshot,
+             std::vector<std::filesystem::path> pictures = {});
   // Drops every result and anything still planned.
   void Cancel();
 
@@ -72,10 +73,13 @@ private:
   struct Job {
     uint64_t generation = 0;
     std::vector<std::filesystem::path> templates;
+    std::vector<std::filesystem::path> pictures;
     Snapshot snapshot;
   };
   void Run();
   void RunJob(const Job& job);
+  // The picture of `file`, decoded here; nullptr when it cannot be.
+  static std::shared_ptr<Texture> DecodeTexture(const std::string& file);
   // Adds `file` to the plan of `generation` unless it is planned or cached; false when the job
   // has been replaced meanwhile or the file needs no work.
   bool Plan(uint64_t generation, const std::string& file, const Snapshot& snapshot);

@@ -167,7 +167,7 @@ void Texture::Replace(SDL_Surface* surface) {
   if (m_surface) SDL_SetSurfaceRLE(m_surface, 0);
   m_width = m_surface ? m_surface->w : 0;
   m_height = m_surface ? m_surface->h : 0;
-  MarkChanged();
+  ++m_version;  // new pixels, not edited ones
 }
 
 std::vector<uint8_t> Texture::EncodePng() const {

@@ -34,7 +34,14 @@ public:
   SDL_Surface* surface() const { return m_surface; }
   uint64_t id() const { return m_id; }
   uint32_t version() const { return m_version; }
-  void MarkChanged() { ++m_version; }
+  // Says that the pixels were edited in place (through surface(), or SetPixel and the like).
+  void MarkChanged() {
+    ++m_version;
+    m_editedInPlace = true;
+  }
+  // Whether the pixels have ever been edited in place (Replace swaps them instead): a picture
+  // read from a file never is, so a worker may read its pixels while the main thread goes on.
+  bool editedInPlace() const { return m_editedInPlace; }
 
   Color GetPixel(int x, int y) const;  // y = 0 is the top row
   void SetPixel(int x, int y, Color c);
@@ -67,6 +74,7 @@ private:
   int m_width = 0, m_height = 0;
   uint64_t m_id;
   uint32_t m_version = 1;
+  bool m_editedInPlace = false;
   std::string m_name;
   void ScanAlpha() const;
   mutable uint32_t m_alphaVersion = 0;  // the version m_opaque and m_transparent were worked out for

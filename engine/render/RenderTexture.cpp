@@ -15,6 +15,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, Format colour
       depth(depthBits),
       format(colourFormat) {
   if (SDL_Surface* s = surface()) SDL_FillRect(s, nullptr, 0);
+  MarkChanged();  // a camera draws into it in place, from its first frame on
 }
 
 RenderTexture::~RenderTexture() = default;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -53,7 +54,10 @@ public:
   }
   bool shortcuts() const { return m_shortcuts; }
   // Starts the counters of a frame that is not cleared (an opaque picture covers the target).
-  void ResetCounters() { m_counters = {}; }
+  void ResetCounters() {
+    m_counters = {};
+    if (m_rects) m_rects->clear();
+  }
 
   // The target keeps the last picture drawn into it, so a frame that would draw the same again is
   // not drawn (CanvasRenderer::DrawIfChanged). Invalidate says the target no longer shows what
@@ -78,11 +82,32 @@ public:
     uint64_t quads = 0;
     uint64_t pixels = 0;
     uint64_t blendedPixels = 0;
+    uint64_t unlistedPixels = 0;  // triangles, and what SDL draws itself: not in RecordRects
   };
   const DrawCounters& counters() const { return m_counters; }
 
+  // A rectangle as drawn onto the target: `w` × `h` pixels at (dx, dy), taken 1:1 from (sx, sy) of
+  // `pixels` (RGBA32, `sourceWidth` × `sourceHeight`, rows `pitch` bytes apart; a stretched or
+  // tinted picture's prepared copy), or filled with `color`. So that a yardstick can replay the
+  // frame with the same pictures, sizes and blending. `pixels` stays valid only until the
+  // renderer next draws or presents.
+  struct DrawnRect {
+    enum class Kind : uint8_t { Copy, Blend, Fill, FillBlend };
+    Kind kind;
+    int dx, dy, w, h;
+    int sx = 0, sy = 0, sourceWidth = 0, sourceHeight = 0, pitch = 0;
+    const void* pixels = nullptr;
+    uint8_t alpha = 255;              // multiplies the picture's alpha (Blend)
+    uint8_t color[4] = {0, 0, 0, 0};  // RGBA (fills)
+  };
+  // From now on the rectangles drawn straight onto the software target are also listed in `into`,
+  // which restarts with the counters; nullptr stops it. What SDL draws itself (triangles, the
+  // accelerated renderer) is only counted.
+  void RecordRects(std::vector<DrawnRect>* into) { m_rects = into; }
+
 protected:
   DrawCounters m_counters;
+  std::vector<DrawnRect>* m_rects = nullptr;
   bool m_shortcuts = true;
   bool m_stale = true;   // a new target holds no picture of the scene yet
   bool m_drawn = false;  // implementations set it when they draw and clear it when they present

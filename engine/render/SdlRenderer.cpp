@@ -132,14 +132,21 @@ int SdlRenderer::height() const {
 void SdlRenderer::Clear(Color c) {
   if (!m_renderer) return;
   // Clearing ignores the clip in SDL; the whole target is wiped whatever the clip says.
+  ResetCounters();
   if (SDL_Surface* target = DirectTarget()) {
     SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)));
+    if (m_rects)
+      m_rects->push_back({.kind = DrawnRect::Kind::Fill,
+                          .dx = 0,
+                          .dy = 0,
+                          .w = target->w,
+                          .h = target->h,
+                          .color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255}});
   } else {
     SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(m_renderer);
     FlushQueued();
   }
-  m_counters = {};
   m_drawn = true;
 }
 
@@ -399,6 +406,13 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
         if (q.color.a == 255) SDL_FillRect(direct, &r, SDL_MapRGB(direct->format, q.color.r, q.color.g, q.color.b));
         else if (q.color.a > 0)
           softblit::FillBlend(targetAt(r), direct->pitch, r.w, r.h, q.color.r, q.color.g, q.color.b, q.color.a);
+        if (m_rects && q.color.a > 0)
+          m_rects->push_back({.kind = q.color.a == 255 ? DrawnRect::Kind::Fill : DrawnRect::Kind::FillBlend,
+                              .dx = r.x,
+                              .dy = r.y,
+                              .w = r.w,
+                              .h = r.h,
+                              .color = {q.color.r, q.color.g, q.color.b, q.color.a}});
       }
       return true;
     }
@@ -435,6 +449,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
                               std::max(0.f, std::min(q.dst.y + q.dst.h, cy1) - std::max(q.dst.y, cy0)));
     m_counters.pixels += covered;
     if (!cover) m_counters.blendedPixels += covered;
+    return covered;
   };
   if (direct && dw > 0 && dh > 0) {
     const SDL_Surface* from = texture->surface();
@@ -456,6 +471,19 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
       if (cover) softblit::CopyRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
       else if (mod.a == 255) softblit::BlendRgba(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h);
       else softblit::BlendRgbaModulated(pixels, from->pitch, targetAt(r), direct->pitch, r.w, r.h, mod.a);
+      if (m_rects)
+        m_rects->push_back({.kind = cover ? DrawnRect::Kind::Copy : DrawnRect::Kind::Blend,
+                            .dx = r.x,
+                            .dy = r.y,
+                            .w = r.w,
+                            .h = r.h,
+                            .sx = part.x + skipX,
+                            .sy = part.y + skipY,
+                            .sourceWidth = from->w,
+                            .sourceHeight = from->h,
+                            .pitch = from->pitch,
+                            .pixels = from->pixels,
+                            .alpha = mod.a});
       return true;
     }
     mod = q.color;  // not drawn directly after all: SDL's way below
@@ -474,7 +502,7 @@ bool SdlRenderer::DrawAxisQuad(const Texture* texture, const AxisQuadData& qd) {
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex, mod.a);
-  count(cover);
+  m_counters.unlistedPixels += count(cover);
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(m_renderer, tex, &src, &q.dst);
   else SDL_RenderCopyExF(m_renderer, tex, &src, &q.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   FlushQueued();  // before the texture's modulation is reset below
@@ -527,6 +555,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       m_counters.quads += (m_pendingIndices.size() / 3 + 1) / 2;
       m_counters.pixels += static_cast<uint64_t>(area);
       m_counters.blendedPixels += static_cast<uint64_t>(area);
+      m_counters.unlistedPixels += static_cast<uint64_t>(area);
     }
     if (!direct && m_kind == Kind::Software) {
       // One triangle per call: SDL's software renderer takes two triangles of one call that span
@@ -652,6 +681,10 @@ bool SdlRenderer::DrawTrianglesDirect(const Texture& texture) {
 
 namespace {
 
+bool IsWhole(const SDL_Rect& part, const SDL_Surface* s) {
+  return part.x == 0 && part.y == 0 && part.w == s->w && part.h == s->h;
+}
+
 // Stretches (linear filtering), tints and mirrors `from` into `out`, which it fills whole. Works on
 // the two surfaces alone, so it may run on any thread.
 bool MakeScaled(SDL_Surface* from, const SDL_Rect* part, SDL_Surface* out, bool scale, const SDL_Color& tint,
@@ -703,17 +736,33 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   if (!s) return nullptr;
   const bool scale = src.w != w || src.h != h;
   if (ahead && bytes >= kStretchOnWorker) {
-    // The texture's part is copied here (a fraction of the copy's size), the stretch goes to the
-    // worker; the entry is there at once, so that drawing it waits instead of stretching again.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    // The stretch goes to the worker; the entry is there at once, so that drawing it waits
+    // instead of stretching again. The worker reads a surface that nothing changes meanwhile:
+    // the texture's own when the whole of a picture is stretched, held by a reference so that
+    // the texture may go or replace its pixels, unless they are ever edited in place (a
+    // camera's target, a capture). Otherwise the texture's part is copied here.
+    // (Copying a whole downscaled picture of 2x density, larger than its stretched copy, took
+    // ten milliseconds of the frame that prepared it.)
+    const bool whole = IsWhole(src, s);
+    const bool shared = scale && whole && !t.editedInPlace();
+    SDL_Surface* source = nullptr;
+    if (shared) {
+      source = s;
+      ++source->refcount;  // given back by Ready, on this thread: SDL's count is not atomic
+    } else {
+      source = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+    }
     auto* buffer = source ? static_cast<uint8_t*>(SDL_malloc(bytes)) : nullptr;
     SDL_Surface* out =
         buffer ? SDL_CreateRGBSurfaceWithFormatFrom(buffer, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    SDL_Rect from = src;
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
-    const bool copied = out && SDL_BlitSurface(s, &from, source, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    if (source) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    bool copied = out && shared;
+    if (out && !shared) {
+      SDL_Rect from = src;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the texels, alpha included
+      copied = SDL_BlitSurface(s, &from, source, nullptr) == 0;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);  // copied, not blended, if not stretched
+    }
     if (!copied) {
       if (out) SDL_FreeSurface(out);
       SDL_free(buffer);
@@ -739,7 +788,7 @@ SdlRenderer::ScaledTexture* SdlRenderer::Prescaled(const Texture& t, const SDL_R
   }
   // The whole picture stretches straight from the texture; a part of one is cut out first, so
   // that filtering at its edges cannot reach the pixels beside it.
-  const bool whole = src.x == 0 && src.y == 0 && src.w == s->w && src.h == s->h;
+  const bool whole = IsWhole(src, s);
   SDL_Surface* part =
       scale && !whole ? SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
   // Every pixel of the copy is written below: it needs no clearing (the frame that first shows a

@@ -186,8 +186,9 @@ private:
     uint8_t* buffer;       // the pixels' memory (SDL_malloc)
     size_t bytes;
     uint64_t lastUsed;
-    // While valid, a worker is writing `pixels` from `source` (a copy of the texture's part, so
-    // that the texture may go meanwhile); nothing else touches either until it is waited for.
+    // While valid, a worker is writing `pixels` from `source` (a copy of the texture's part, or
+    // the picture's own surface held by a reference, so that the texture may go meanwhile);
+    // nothing else writes either until it is waited for.
     std::future<bool> stretching;
     SDL_Surface* source = nullptr;
   };

@@ -29,15 +29,19 @@ void CanvasRenderer::Draw(Renderer& renderer, std::optional<Color> clear) {
 }
 
 bool CanvasRenderer::DrawIfChanged(Renderer& renderer, std::optional<Color> clear) {
+  return DrawIfChanged(renderer, clear, m_shown);
+}
+
+bool CanvasRenderer::DrawIfChanged(Renderer& renderer, std::optional<Color> clear, Shown& shown) {
   Gather(renderer);
-  if (!renderer.stale() && SameAsShown(renderer, clear)) {
+  if (!renderer.stale() && SameAsShown(renderer, clear, shown)) {
     renderer.ResetCounters();
     m_renderer = nullptr;
     return false;
   }
   // Kept before drawing: HideCovered marks items of the gathered list, which the comparison of
   // the next frame ignores anyway.
-  Remember(renderer, clear);
+  Remember(renderer, clear, shown);
   DrawGathered(renderer, clear);
   renderer.MarkCurrent();
   return true;
@@ -51,16 +55,17 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 }
 }  // namespace
 
-bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<Color>& clear) const {
-  if (renderer.width() != m_shownWidth || renderer.height() != m_shownHeight) return false;
-  if (renderer.shortcuts() != m_shownShortcuts || clear.has_value() != m_shownClear.has_value()) return false;
-  if (clear && !SameColor(*clear, *m_shownClear)) return false;
-  if (m_items.size() != m_shownItems.size() || m_frameVertices.size() != m_shownVertices.size() ||
-      m_frameIndices.size() != m_shownIndices.size())
+bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<Color>& clear,
+                                 const Shown& shown) const {
+  if (renderer.width() != shown.width || renderer.height() != shown.height) return false;
+  if (renderer.shortcuts() != shown.shortcuts || clear.has_value() != shown.clear.has_value()) return false;
+  if (clear && !SameColor(*clear, *shown.clear)) return false;
+  if (m_items.size() != shown.items.size() || m_frameVertices.size() != shown.vertices.size() ||
+      m_frameIndices.size() != shown.indices.size())
     return false;
   for (size_t i = 0; i < m_items.size(); ++i) {
     const Item& a = m_items[i];
-    const Item& b = m_shownItems[i];
+    const Item& b = shown.items[i];
     if (a.textureId != b.textureId || a.textureVersion != b.textureVersion || a.uvOffset.x != b.uvOffset.x ||
         a.uvOffset.y != b.uvOffset.y || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
         a.firstIndex != b.firstIndex || a.indexCount != b.indexCount || !SameClip(a.clip, b.clip))
@@ -68,23 +73,23 @@ bool CanvasRenderer::SameAsShown(const Renderer& renderer, const std::optional<C
   }
   for (size_t i = 0; i < m_frameVertices.size(); ++i) {
     const Vertex& a = m_frameVertices[i];
-    const Vertex& b = m_shownVertices[i];
+    const Vertex& b = shown.vertices[i];
     if (a.position.x != b.position.x || a.position.y != b.position.y || a.uv.x != b.uv.x || a.uv.y != b.uv.y ||
         !SameColor(a.color, b.color))
       return false;
   }
-  return std::equal(m_frameIndices.begin(), m_frameIndices.end(), m_shownIndices.begin());
+  return std::equal(m_frameIndices.begin(), m_frameIndices.end(), shown.indices.begin());
 }
 
-void CanvasRenderer::Remember(const Renderer& renderer, const std::optional<Color>& clear) {
+void CanvasRenderer::Remember(const Renderer& renderer, const std::optional<Color>& clear, Shown& shown) {
   // Assignments reuse the capacity: a scene that keeps moving allocates nothing here either.
-  m_shownItems = m_items;
-  m_shownVertices = m_frameVertices;
-  m_shownIndices = m_frameIndices;
-  m_shownClear = clear;
-  m_shownWidth = renderer.width();
-  m_shownHeight = renderer.height();
-  m_shownShortcuts = renderer.shortcuts();
+  shown.items = m_items;
+  shown.vertices = m_frameVertices;
+  shown.indices = m_frameIndices;
+  shown.clear = clear;
+  shown.width = renderer.width();
+  shown.height = renderer.height();
+  shown.shortcuts = renderer.shortcuts();
 }
 
 void CanvasRenderer::Gather(Renderer& renderer) {
@@ -119,10 +124,18 @@ void CanvasRenderer::DrawGathered(Renderer& renderer, std::optional<Color> clear
   m_renderer = nullptr;
 }
 
-void CanvasRenderer::DrawCamera(Renderer& renderer, const Camera& camera) {
+bool CanvasRenderer::DrawCameraIfChanged(Renderer& renderer, const Camera& camera) {
   m_camera = &camera;
-  Draw(renderer, camera.backgroundColor);
+  const bool drawn = DrawIfChanged(renderer, camera.backgroundColor, m_targetsShown[&renderer]);
   m_camera = nullptr;
+  return drawn;
+}
+
+void CanvasRenderer::ForgetTargetsBut(const std::vector<const Renderer*>& kept) {
+  // A renderer made later at a forgotten one's address starts stale, so it draws whatever its
+  // entry would have said.
+  std::erase_if(m_targetsShown,
+                [&](const auto& entry) { return std::find(kept.begin(), kept.end(), entry.first) == kept.end(); });
 }
 
 bool CanvasRenderer::SeenHere(const Canvas* canvas) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -43,8 +44,12 @@ public:
   // frame that was not are zero, and drawCalls() and the rest keep the last drawn frame's.
   bool DrawIfChanged(Renderer& renderer, std::optional<Color> clear);
   // Draws only the root canvases that `camera` sees, cleared to its background colour: what goes
-  // into its target texture. Draw leaves those canvases out.
-  void DrawCamera(Renderer& renderer, const Camera& camera);
+  // into its target texture (Draw and DrawIfChanged leave those canvases out). As DrawIfChanged,
+  // it draws nothing when that would be what `renderer` already shows, compared with the last
+  // frame drawn into that renderer (each target keeps its own). Returns whether it drew.
+  bool DrawCameraIfChanged(Renderer& renderer, const Camera& camera);
+  // Forgets the last frames of target renderers other than `kept` (targets gone or not drawn).
+  void ForgetTargetsBut(const std::vector<const Renderer*>& kept);
 
   // Makes ready what the first frame showing `root` would otherwise make on the spot: the
   // renderer's stretched and tinted copies of its pictures, as `root` would be drawn once it is
@@ -83,9 +88,19 @@ private:
   };
   void Gather(Renderer& renderer);
   void DrawGathered(Renderer& renderer, std::optional<Color> clear);
-  // Whether the gathered frame is the one last drawn through DrawIfChanged; Remember keeps it.
-  bool SameAsShown(const Renderer& renderer, const std::optional<Color>& clear) const;
-  void Remember(const Renderer& renderer, const std::optional<Color>& clear);
+  // A frame last drawn onto a target, to tell whether the next one would draw the same.
+  struct Shown {
+    std::vector<Item> items;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::optional<Color> clear;
+    int width = -1, height = -1;
+    bool shortcuts = true;
+  };
+  bool DrawIfChanged(Renderer& renderer, std::optional<Color> clear, Shown& shown);
+  // Whether the gathered frame is `shown`; Remember makes it so.
+  bool SameAsShown(const Renderer& renderer, const std::optional<Color>& clear, const Shown& shown) const;
+  void Remember(const Renderer& renderer, const std::optional<Color>& clear, Shown& shown);
   void Visit(const SceneObject* o, float alpha, const std::optional<Rect>& clip);
   // Whether `c` takes part: switched on, or, while preparing, enabled below the prepared root.
   bool TakesPart(const Component* c) const;
@@ -113,13 +128,8 @@ private:
   std::vector<PixelBox> m_covers;
   std::vector<Vertex> m_vertices;
   std::vector<int> m_indices;
-  // The frame last drawn to the screen, to tell whether the next one would draw the same.
-  std::vector<Item> m_shownItems;
-  std::vector<Vertex> m_shownVertices;
-  std::vector<int> m_shownIndices;
-  std::optional<Color> m_shownClear;
-  int m_shownWidth = -1, m_shownHeight = -1;
-  bool m_shownShortcuts = true;
+  Shown m_shown;                                              // the screen's
+  std::unordered_map<const Renderer*, Shown> m_targetsShown;  // camera targets', by their renderer
   const Texture* m_batchTexture = nullptr;
   std::optional<Rect> m_batchClip;
   int m_drawCalls = 0, m_graphics = 0, m_hidden = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/ScreenOutput.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -22,6 +23,7 @@ public:
   ~ScreenDraw() override { m_runtime.RemoveSystem(this); }
   Renderer* renderer = nullptr;
   bool drawEveryFrame = false;
+  bool targetsMarked = false;  // MarkChanged since the targets were last drawn
 
   void OnRender() override {
     if (!renderer) return;
@@ -59,19 +61,27 @@ private:
   }
 
   // Before the screen, so that a raw image on it shows what its camera sees in this frame.
+  // A target is drawn only when what it would show changed, as the screen is: its texture then
+  // keeps its version, so the screen showing it stays still too.
   void DrawCameraTargets() {
+    const bool marked = std::exchange(targetsMarked, false);
+    CanvasRenderer& canvas = m_runtime.Get<CanvasRenderer>();
     Camera::GetAllCameras(m_cameras);
+    m_targets.clear();
     for (Camera* cam : m_cameras) {
       RenderTexture* target = cam->targetTexture.get();
       Renderer* into = target ? target->BeginDraw() : nullptr;
       if (!into) continue;
-      m_runtime.Get<CanvasRenderer>().DrawCamera(*into, *cam);
-      target->EndDraw();
+      m_targets.push_back(into);
+      if (marked || drawEveryFrame) into->Invalidate();
+      if (canvas.DrawCameraIfChanged(*into, *cam)) target->EndDraw();
     }
+    canvas.ForgetTargetsBut(m_targets);
   }
 
   Runtime& m_runtime;
   std::vector<Camera*> m_cameras;
+  std::vector<const Renderer*> m_targets;
   RingState m_ring;
 };
 
@@ -101,7 +111,11 @@ void ScreenOutput::SetDrawEveryFrame(Runtime& rt, bool on) {
 }
 
 void ScreenOutput::MarkChanged() {
-  if (Renderer* r = Current()) r->Invalidate();
+  Runtime* rt = Runtime::CurrentOrNull();
+  ScreenDraw* d = rt ? rt->Find<ScreenDraw>() : nullptr;
+  if (!d) return;
+  d->targetsMarked = true;  // what changed unseen may be on a camera's target as well
+  if (d->renderer) d->renderer->Invalidate();
 }
 
 void ScreenOutput::SetScreenSize(Runtime& rt, int width, int height) {

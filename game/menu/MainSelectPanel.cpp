@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/data/DataManage.h"
 #include "game/data/UtilPath.h"
@@ -62,6 +64,13 @@ void MainSelectPanel::Open() {
   AddItem(last);
 }
 
+void MainSelectPanel::Update() {
+  // Not in the tap's own frame: its update runs right after the tap, before the worker is done.
+  if (m_pendingIcon.empty() || !levelIcon || engine::Time::frameCount() == m_pendingSince) return;
+  GameTool::SetImageSprite(levelIcon.get(), m_pendingIcon, true);
+  m_pendingIcon.clear();
+}
+
 const MainSelectItem* MainSelectPanel::CurrentItem() const {
   // The level last played if its tile is open, else the highest open one.
   const int last = GameController::Instance() ? GameController::Instance()->CurLevel() : 0;
@@ -76,6 +85,7 @@ const MainSelectItem* MainSelectPanel::CurrentItem() const {
 }
 
 void MainSelectPanel::SetIcon() {
+  m_pendingIcon.clear();
   engine::Image* image = levelIcon.get();
   if (!image) return;
   if (MainSelectItem* item = curLevelItem.get())
@@ -102,7 +112,9 @@ void MainSelectPanel::CurLevelItem(MainSelectItem* value) {
   if (current) current->SelectItem(false);
   curLevelItem = value;
   value->SelectItem(true);
-  SetIcon();
+  m_pendingIcon = UtilPath::level + std::to_string(value->LevelData().id);
+  m_pendingSince = engine::Time::frameCount();
+  engine::AssetDatabase::Current().PrefetchPicture(m_pendingIcon);
   // The first tap selects, the second opens: the time between is spent reading the level ahead.
   FrameManager::PrefetchLevel(value->LevelData().id);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The level grid of the main frame: one numbered tile per offered level, the preview of the
 // selected one, and the secret-level rules (30 tiles once a secret step is found).
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +31,9 @@ public:
   // The preview: the selected level's picture; with no selection, the current level's (the one
   // last played if open, else the highest open), or the transparent picture when none is open.
   void SetIcon();
+  // A selected tile's preview is decoded on a worker from the tap on and shown from the next
+  // frame: the tap's frame costs what any grid frame costs.
+  void Update() override;
 
   MainSelectItem* CurLevelItem() const { return curLevelItem.get(); }
   // Empty deselects; the selected tile again starts its level; any other tile selects it.
@@ -41,6 +46,9 @@ private:
   // The tile the preview shows while nothing is selected; null when no tile is open.
   const MainSelectItem* CurrentItem() const;
 
+  // The picture the preview shows from the next frame on; empty when it shows what it should.
+  std::string m_pendingIcon;
+  int64_t m_pendingSince = 0;  // the frame that asked for it
   engine::Ref<MainSelectItem> curLevelItem;
   std::vector<engine::Ref<MainSelectItem>> levelItemList;
 };

@@ -29,7 +29,9 @@ if $quick; then
   fi
 fi
 for level in "${items[@]}"; do
-  dir=$(perf_data_dir "$level")
+  # Every tile open: the preview shows level 30 until the tile is selected, so that selecting
+  # it decodes its own preview, as for a player choosing a level other than the current one.
+  dir=$(perf_data_dir 30)
   printf 'frames 2\ntap startBtn\nframes 31\ntap %s\nframes %s\ntap %s\nframes 240\n' "$level" "$between" "$level" > "$dir/script.txt"
   XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "${run[@]}" --draw-all \
     --data-dir "$dir" --lang en --screen "${RR_SCREEN:-1136x640}" --script "$dir/script.txt" --frame-stats "$dir/frames.csv" \
@@ -39,8 +41,9 @@ for level in "${items[@]}"; do
   open=$((2 + 2 + 31 + 2 + between + 1))
   worst=$(awk -F, -v o="$open" 'NR > 1 && NR - 1 >= o && $2 > w { w = $2 } END { print w + 0 }' "$dir/frames.csv")
   steady=$(tail -n 100 "$dir/frames.csv" | cut -d, -f2 | sort -g | sed -n '50p;51p' | awk '{ s += $1 } END { print s / 2 }')
-  # The tile's selection against the grid's steady frame just before it.
-  select=$(awk -F, 'NR - 1 == 36 || NR - 1 == 37 { if ($2 > w) w = $2 } END { print w + 0 }' "$dir/frames.csv")
+  # The tile's selection (the tap's two frames and the next, which shows the preview) against
+  # the grid's steady frame just before it.
+  select=$(awk -F, 'NR - 1 >= 36 && NR - 1 <= 38 { if ($2 > w) w = $2 } END { print w + 0 }' "$dir/frames.csv")
   grid=$(awk -F, 'NR - 1 >= 20 && NR - 1 < 35 { print $2 }' "$dir/frames.csv" | sort -g | sed -n '8p')
   awk -v l="$level" -v w="$worst" -v s="$steady" -v t="$select" -v g="$grid" 'BEGIN {
     printf "level %2d: slowest %.2f ms, steady %.2f ms, %.1fx; selecting %.2f ms, grid %.2f ms\n", l, w, s, w / s, t, g }'

@@ -100,6 +100,34 @@ TEST_F(AssetPrefetchTest, ReplacedOrUnclaimedResultsAreDropped) {
   ASSERT_NE(db.LoadTemplate("Other"), nullptr);  // read on the spot, as without a read-ahead
 }
 
+// A single picture asked for ahead (a preview about to be shown) is decoded at the screen's
+// density beside a level's read-ahead, which does not drop it, and taken by the loader; only the
+// latest request is kept, and a cached picture is not decoded again.
+TEST_F(AssetPrefetchTest, APictureAskedForAheadIsDecodedBesideTheReadAheadAndTaken) {
+  root.Write("Templates/Other.json", R"({"name": "Other", "components": [{"type": "Image", "sprite": "Com/tv"}]})");
+  db.PrefetchPicture("Lv/sign");
+  db.Prefetch({"Other"});
+  ASSERT_NE(db.pictureAhead(), nullptr);
+  db.pictureAhead()->WaitIdle();
+  EXPECT_EQ(db.pictureAhead()->pendingResults(), 1u);
+  SpritePtr sign = db.LoadSprite("Lv/sign");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(db.pictureAhead()->pendingResults(), 0u) << "taken, not decoded again";
+  EXPECT_EQ(sign->texture->width(), 4);  // the 2x file
+  EXPECT_EQ(sign->size().x, 2);
+  EXPECT_EQ(sign->name, "sign");
+
+  db.PrefetchPicture("Lv/sign");
+  db.pictureAhead()->WaitIdle();
+  EXPECT_EQ(db.pictureAhead()->pendingResults(), 0u) << "cached already";
+  db.PrefetchPicture("Lv/bg");
+  db.PrefetchPicture("Com/tv");
+  db.PrefetchPicture("Lv/no such picture");
+  db.pictureAhead()->WaitIdle();
+  EXPECT_EQ(db.pictureAhead()->pendingResults(), 1u) << "the latest picture found";
+  EXPECT_EQ(db.LoadSprite("Com/tv")->texture->width(), 5);
+}
+
 // Broken files read ahead are reported exactly as without reading ahead: once, by the loader.
 TEST_F(AssetPrefetchTest, BrokenFilesAreStillReportedOnceByTheLoader) {
   QuietLog quiet;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,68 @@ TEST_F(SdlRendererTest, UnusedTexturesLeaveTheCache) {
   EXPECT_EQ(renderer.cachedTextureCount(), 1u);
   for (uint64_t i = 0; i < SdlRenderer::kKeepUnused + SdlRenderer::kSweepEvery; ++i) renderer.Present();
   EXPECT_EQ(renderer.cachedTextureCount(), 0u);
+}
+
+// The benchmark's yardstick replays the listed rectangles with plain SDL calls: replayed so, they
+// must draw the very frame the renderer drew (the part of a prepared copy, a sprite cut by the
+// edge, an alpha-modulated one, a blended fill), or the yardstick measures another picture.
+TEST_F(SdlRendererTest, RecordedRectanglesReplayedWithSdlDrawTheSameFrame) {
+  std::vector<Renderer::DrawnRect> rects;
+  renderer.RecordRects(&rects);
+  renderer.Clear({0.1f, 0.2f, 0.3f, 1});
+  auto bg = Texture::Create(20, 10, Color::white());
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) bg->SetPixel(x, y, {x / 19.f, y / 9.f, 0.5f, 1});
+  auto sprite = Texture::Create(8, 8, Color::clear());
+  for (int y = 1; y < 7; ++y)
+    for (int x = 1; x < 7; ++x) sprite->SetPixel(x, y, {1, 0.5f, 0, (x == 1 || y == 1) ? 0.5f : 1.f});
+  Quad(bg.get(), 0, 0, 40, 20, Color::white());  // stretched: drawn from its prepared copy
+  Quad(sprite.get(), -3, 10, 5, 18, Color::white());
+  Quad(sprite.get(), 10, 2, 18, 10, {1, 1, 1, 0.5f});
+  Quad(nullptr, 5, 5, 25, 15, {0, 0, 1, 0.5f});
+  renderer.RecordRects(nullptr);
+  ASSERT_EQ(rects.size(), 5u);
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  std::vector<SDL_Texture*> made;
+  for (const Renderer::DrawnRect& r : rects) {
+    const SDL_Rect to{r.dx, r.dy, r.w, r.h};
+    if (!r.pixels) {
+      SDL_SetRenderDrawBlendMode(
+          sdl, r.kind == Renderer::DrawnRect::Kind::FillBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl, r.color[0], r.color[1], r.color[2], r.color[3]);
+      SDL_RenderFillRect(sdl, &to);
+      continue;
+    }
+    // In the target's channel order, as the yardstick uploads them: SDL's blending rounds
+    // differently from other orders.
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.sourceWidth, r.sourceHeight);
+    made.push_back(t);
+    std::vector<Uint8> argb(static_cast<size_t>(r.sourceWidth) * r.sourceHeight * 4);
+    SDL_ConvertPixels(r.sourceWidth, r.sourceHeight, SDL_PIXELFORMAT_RGBA32, r.pixels, r.pitch,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), r.sourceWidth * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), r.sourceWidth * 4);
+    SDL_SetTextureBlendMode(t, r.kind == Renderer::DrawnRect::Kind::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, r.alpha);
+    const SDL_Rect from{r.sx, r.sy, r.w, r.h};
+    SDL_RenderCopy(sdl, t, &from, &to);
+  }
+  SDL_RenderFlush(sdl);
+  SDL_Surface* drawn = renderer.ReadPixels();
+  ASSERT_NE(drawn, nullptr);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      Rgba replayed = PixelOf(target, x, y), shown = PixelOf(drawn, x, y);
+      replayed.a = shown.a = 255;
+      ASSERT_EQ(replayed, shown) << "pixel " << x << "," << y;
+    }
+  SDL_FreeSurface(drawn);
+  for (SDL_Texture* t : made) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
 }
 
 TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
@@ -281,15 +344,32 @@ TEST_F(SdlRendererTest, PreparingMakesTheStretchedCopyWithoutDrawing) {
 
 // A large copy made ahead is stretched on a worker: drawing it waits for that copy rather than
 // making another, and shows the same pixels as one made on the spot, tinted or mirrored alike.
+// A picture never edited in place (one read from a file) is stretched from its own pixels, held
+// while the worker reads them: the texture may be replaced or go meanwhile.
+std::shared_ptr<Texture> TwoTonePicture(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_Rect right{w / 2, 0, w - w / 2, h};
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  return std::make_shared<Texture>(s, "picture");
+}
+
 TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
-  auto tex = TwoTone(10, 10);
+  auto edited = TwoTone(10, 10);
+  auto picture = TwoTonePicture(10, 10);
+  ASSERT_TRUE(edited->editedInPlace());
+  ASSERT_FALSE(picture->editedInPlace());
   struct Case {
     const char* what;
     Color color;
     float u0, u1;
+    const Texture* tex;
   };
-  const Case cases[] = {
-      {"plain", Color::white(), 0, 1}, {"tinted", {0.5f, 1, 1, 1}, 0, 1}, {"mirrored", Color::white(), 1, 0}};
+  const Case cases[] = {{"plain", Color::white(), 0, 1, edited.get()},
+                        {"tinted", {0.5f, 1, 1, 1}, 0, 1, edited.get()},
+                        {"mirrored", Color::white(), 1, 0, edited.get()},
+                        {"a picture", Color::white(), 0, 1, picture.get()},
+                        {"a picture, tinted", {0.5f, 1, 1, 1}, 0, 1, picture.get()}};
   constexpr int kW = 800, kH = 600;  // well over SdlRenderer::kStretchOnWorker
   static_assert(static_cast<size_t>(kW) * kH * 4 >= SdlRenderer::kStretchOnWorker);
   for (const Case& c : cases) {
@@ -300,10 +380,10 @@ TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
                          {{0, kH}, c.color, {c.u0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SdlRenderer ahead(kW, kH), onTheSpot(kW, kH);
-    EXPECT_EQ(ahead.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+    EXPECT_EQ(ahead.PrepareTriangles(c.tex, v, 4, idx, 6), 1);
     for (SdlRenderer* r : {&ahead, &onTheSpot}) {
       r->Clear(Color::black());
-      r->DrawTriangles(tex.get(), v, 4, idx, 6);
+      r->DrawTriangles(c.tex, v, 4, idx, 6);
       EXPECT_EQ(r->prescaledCount(), 1u);
     }
     SDL_Surface* a = ahead.ReadPixels();
@@ -317,13 +397,23 @@ TEST_F(SdlRendererTest, LargeCopiesMadeAheadOnAWorkerDrawTheSame) {
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
   }
-  // Going away while a copy is still being made waits for it instead of freeing under it.
+  // Going away while a copy is still being made waits for it instead of freeing under it; so
+  // does a picture whose pixels the worker reads, replaced or gone while it does.
+  const Color w = Color::white();
+  const Vertex v[4] = {{{0, 0}, w, {0, 0}}, {{kW, 0}, w, {1, 0}}, {{kW, kH}, w, {1, 1}}, {{0, kH}, w, {0, 1}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 3; ++i) {
     SdlRenderer gone(kW, kH);
-    const Color w = Color::white();
-    const Vertex v[4] = {{{0, 0}, w, {0, 0}}, {{kW, 0}, w, {1, 0}}, {{kW, kH}, w, {1, 1}}, {{0, kH}, w, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    EXPECT_EQ(gone.PrepareTriangles(tex.get(), v, 4, idx, 6), 1);
+    EXPECT_EQ(gone.PrepareTriangles(edited.get(), v, 4, idx, 6), 1);
+  }
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "a picture replaced" : "a picture gone");
+    SdlRenderer r(kW, kH);
+    auto shown = TwoTonePicture(10, 10);
+    EXPECT_EQ(r.PrepareTriangles(shown.get(), v, 4, idx, 6), 1);
+    if (replaced) shown->Replace(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    else shown.reset();
+    r.Present();  // gives back the copies of a texture gone
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -288,6 +289,58 @@ TEST_F(CameraRawImageTest, TheRawImageShowsWhatTheCameraDrawsIntoItsTexture) {
   rt.Find("Shot/square")->GetComponent<Image>()->color = Color{0, 1, 0, 1};
   Frame();
   EXPECT_TRUE(Near(target.GetPixel(80, 50), (Color{0, 1, 0, 1})));
+}
+
+// A target is drawn, like the screen, only when what it shows changed: a still scene showing one
+// draws nothing, and a change in its camera's view reaches the texture and the screen in the
+// same frame.
+TEST_F(CameraRawImageTest, AStillTargetIsNotDrawnAndAChangeInItsViewIsDrawnInTheSameFrame) {
+  MiscUtils::GetCameraRawImage(raw, shotCamera);
+  const RenderTexture& target = *shotCamera->targetTexture;
+  // Each frame is shown, as a backend does, so that drawnSincePresent tells whether it drew.
+  auto frame = [&] {
+    Frame();
+    const bool drawn = screen.drawnSincePresent();
+    screen.Present();
+    return drawn;
+  };
+  ASSERT_TRUE(frame());
+  const uint32_t version = target.version();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(frame()) << "still frame " << i;
+    EXPECT_EQ(target.version(), version) << "still frame " << i;
+  }
+
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  // Each change, and a texture pixel (on row 50) that shows it; the raw image's rectangle is as
+  // many units wide as the texture is pixels.
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int x;
+    Color expected;
+  };
+  const Change changes[] = {
+      // Looking left, the camera sees the square further right: it covered pixels 56 to 103.
+      {"the camera moves",
+       [&] {
+         shotCamera->transform()->setPosition({-2.5f, 0, 0});
+       },
+       120, red},
+      {"its background colour", [&] { shotCamera->backgroundColor = green; }, 10, green},
+      {"a picture changed in place, marked", [] { ScreenOutput::MarkChanged(); }, 10, green},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const uint32_t before = target.version();
+    c.make();
+    EXPECT_TRUE(frame());
+    EXPECT_NE(target.version(), before) << "the target is drawn";
+    EXPECT_TRUE(Near(target.GetPixel(c.x, 50), c.expected));
+    EXPECT_TRUE(Near(ScreenPixel(screen, WindowOf(raw->gameObject(), {c.x - 80.f, 0})), c.expected))
+        << "the screen shows it in the same frame";
+    EXPECT_FALSE(frame()) << "and then nothing until the next change";
+  }
 }
 
 TEST_F(CameraRawImageTest, AMissingRawImageOrCameraIsOneLogLineAndNothingElse) {
