@@ -93,23 +93,10 @@ void OverNode::SetLevel(bool pass, const std::string& overName, bool) {
   });
   GameTool::SetImageSprite(icon.get(), UtilPath::over + picture, true);
   m_captionKey = CaptionKey(CurrentLevel(), pass, m_cause, &LTLocalization::HasText);
-  if (engine::Text* t = caption.get()) {
+  if (engine::Text* t = caption.get())
     t->text = m_captionKey.empty() ? std::string() : LTLocalization::GetText(m_captionKey);
-    FitCaption(*t);
-  }
   if (CommonAnimation* a = anim.get()) a->Play();
   else EntryEnd();  // without an entry animation the buttons would never come
-}
-
-void OverNode::FitCaption(engine::Text& t) {
-  if (m_captionSize == 0) m_captionSize = t.fontSize;
-  const engine::RectTransform* rt = t.rectTransform();
-  if (!rt) return;
-  // The box truncates: a caption taller than it would silently lose its last words, so a long one
-  // is set smaller until all of its lines fit.
-  const float room = rt->rect().height;
-  t.fontSize = m_captionSize;
-  while (t.fontSize > kSmallestCaption && t.preferredHeight() > room) --t.fontSize;
 }
 
 std::string OverNode::CaptionKey(int level, bool pass, const std::string& cause,

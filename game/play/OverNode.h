@@ -64,11 +64,8 @@ private:
   void ClickReset();
   void ClickHome();
   void NextLevel();
-  void FitCaption(engine::Text& t);
 
   bool m_isPass = false;
   std::string m_cause;
   std::string m_captionKey;
-  int m_captionSize = 0;  // the template's size, the largest the caption is set at
-  static constexpr int kSmallestCaption = 14;
 };

@@ -177,7 +177,6 @@ protected:
                    "riddle5,猪在睡觉,ブタが寝ている,돼지가 자요,The pig sleeps by the TV\n"
                    "over5_sw_maAnim,妈妈来了,ママが来た,엄마가 왔어요,Mum came in!\n"
                    "over5_fail,失败,失敗,실패,Level five failed\n"
-                   "over5_sw_longAnim,长,長,긴,Mum came in and found the remote you had hidden under the sofa cushions!\n"
                    "over_fail,哎呀,あれれ,앗,Oops\n"
                    "The End,完,おしまい,끝,That was the last one\n");
     LTLocalization::Reload();
@@ -201,26 +200,6 @@ TEST_F(ResultWordsTest, TheEndSpeaksThePlayersLanguage) {
   ASSERT_EQ(p.Run("wait 0.5\ntap nextBtn\nframes 2\n"
                   "expect text Canvas/TipManager/ChooseTip/Describe \"That was the last one\""),
             "");
-}
-
-// The caption's box truncates: a caption that needs more lines than fit at the popup's size is set
-// smaller so that its last words are not cut off, and a short one keeps the popup's size.
-TEST_F(ResultWordsTest, ALongCaptionIsSetSmallerAndKeepsEveryWord) {
-  struct Case {
-    std::string cause;
-    bool smaller;
-  };
-  for (const Case& c : {Case{"sw_longAnim", true}, Case{"sw_maAnim", false}}) {
-    level->resultCause = c.cause;
-    OverNode* over = End(false);
-    ASSERT_TRUE(over && over->caption);
-    const engine::Text& t = *over->caption;
-    EXPECT_EQ(t.fontSize < 25, c.smaller) << c.cause << " at size " << t.fontSize;
-    EXPECT_GT(t.preferredHeight(), 0) << c.cause;
-    EXPECT_LE(t.preferredHeight(), t.rectTransform()->rect().height) << c.cause << ": lines cut off";
-    over->Close();
-    ASSERT_EQ(p.Run("frames 2"), "");
-  }
 }
 
 TEST_F(ResultWordsTest, AnUnnamedCauseShowsTheLevelsOwnFailRow) {
