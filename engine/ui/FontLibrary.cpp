@@ -318,7 +318,7 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
                          TextLayout& out, bool bold) {
   m_bold = bold;
   out.lines.clear();
-  out.width = out.height = out.lineHeight = out.lineAdvance = 0;
+  out.width = out.height = out.lineHeight = out.lineAdvance = out.droppedLines = 0;
   TTF_Font* font = px > 0 ? TextFontFor(px) : nullptr;
   if (!font) return;
   out.lineHeight = TTF_FontHeight(font);
@@ -481,6 +481,7 @@ void FontLibrary::Layout(std::string_view utf8, int px, float wrapWidth, float l
     while (keep < out.lines.size() &&
            static_cast<float>(static_cast<int>(keep) * out.lineAdvance + out.lineHeight) <= maxHeight + 0.5f)
       ++keep;
+    out.droppedLines = static_cast<int>(out.lines.size() - keep);
     out.lines.resize(keep);
     out.width = 0;
     for (auto& l : out.lines) out.width = std::max(out.width, l.width);

@@ -39,10 +39,11 @@ struct TextLine {
 };
 struct TextLayout {
   std::vector<TextLine> lines;
-  int width = 0;        // widest line, pixels
-  int height = 0;       // pixels: the first line's height plus line advances
-  int lineHeight = 0;   // height of one line
-  int lineAdvance = 0;  // distance between line tops (line skip × line spacing)
+  int width = 0;         // widest line, pixels
+  int height = 0;        // pixels: the first line's height plus line advances
+  int lineHeight = 0;    // height of one line
+  int lineAdvance = 0;   // distance between line tops (line skip × line spacing)
+  int droppedLines = 0;  // lines that did not fit the height asked for and are not drawn
 };
 
 // The fonts of one runtime (a service: Runtime::Current().Get<FontLibrary>()). SDL_ttf has no

@@ -23,7 +23,9 @@ void Text::Bind(ClassBinder<Text>& b) {
       .field("lineSpacing", &Text::lineSpacing)
       .field("bold", &Text::bold)
       .field("outlineColor", &Text::outlineColor)
-      .field("outlineWidth", &Text::outlineWidth);
+      .field("outlineWidth", &Text::outlineWidth)
+      .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 RR_REGISTER(Text)
 
@@ -127,6 +129,10 @@ const std::shared_ptr<Texture>& Text::UpdateTexture() const {
   k.b = color.b;
   k.wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.f, r.width * scale) : 0.f;
   k.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(0.5f, r.height * scale) : 0.f;
+  if (resizeTextForBestFit) {
+    k.fitMinSize = std::clamp(resizeTextMinSize, 1, fontSize);
+    k.maxHeight = std::max(0.5f, r.height * scale);  // the fit depends on the height in either mode
+  }
   k.lineSpacing = lineSpacing;
   k.generation = fonts.generation();
   k.bold = bold;
@@ -144,8 +150,27 @@ const std::shared_ptr<Texture>& Text::UpdateTexture() const {
   stored.swap(m_key.text);
   if (same) return m_texture;
 
-  fonts.Layout(text, k.pixelSize, k.wrap, lineSpacing, k.maxHeight, m_layout, bold);
-  SDL_Surface* s = fonts.Render(m_layout, k.pixelSize, color, k.hAlign * 0.5f, bold);
+  int drawnSize = fontSize;
+  if (k.fitMinSize > 0) {
+    // Largest size whose lines all fit; a size of the unfitted layout's lines is not a guide (a
+    // line break moves with the size), so each size is laid out in full.
+    const float maxWidth = k.wrap > 0 ? k.wrap : r.width * scale;
+    for (; drawnSize > k.fitMinSize; --drawnSize) {
+      fonts.Layout(text, std::max(1, static_cast<int>(std::lround(static_cast<float>(drawnSize) * scale))), k.wrap,
+                   lineSpacing, 0, m_layout, bold);
+      if (static_cast<float>(m_layout.height) <= k.maxHeight + 0.5f &&
+          static_cast<float>(m_layout.width) <= maxWidth + 0.5f)
+        break;
+    }
+  }
+  // Not into the key: the key holds what was asked for, so an unchanged text is not fitted again.
+  const int drawnPixels = k.fitMinSize > 0
+                              ? std::max(1, static_cast<int>(std::lround(static_cast<float>(drawnSize) * scale)))
+                              : k.pixelSize;
+  m_drawnSize = drawnSize;
+  fonts.Layout(text, drawnPixels, k.wrap, lineSpacing,
+               verticalOverflow == VerticalWrapMode::Truncate ? k.maxHeight : 0.f, m_layout, bold);
+  SDL_Surface* s = fonts.Render(m_layout, drawnPixels, color, k.hAlign * 0.5f, bold);
   if (s && k.outlinePixels > 0) s = WithOutline(s, static_cast<int>(k.outlinePixels), outlineColor);
   ++m_builds;
   m_key = k;

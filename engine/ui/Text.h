@@ -41,6 +41,11 @@ public:
   // readable over a busy picture.
   Color outlineColor = Color::clear();
   float outlineWidth = 0;
+  // Shrinks the words, from fontSize down to at most resizeTextMinSize, until they fit the
+  // rectangle (wrapped at its width, all lines within its height): a caption whose length depends
+  // on the language stays whole instead of losing its last line.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
 
   // Size the text needs, in canvas units: the widest line without wrapping, and the height of all
   // lines when wrapped at the current width (unwrapped in Overflow mode).
@@ -56,6 +61,10 @@ public:
   const std::shared_ptr<Texture>& UpdateTexture() const;
   // How many times the texture has been rebuilt.
   int textureBuildCount() const { return m_builds; }
+  // After UpdateTexture: the size the words are drawn at (fontSize unless fitted), and whether
+  // lines were left out because the rectangle is too low for them.
+  int drawnFontSize() const { return m_drawnSize; }
+  bool truncated() const { return m_layout.droppedLines > 0; }
 
 private:
   struct Key {
@@ -65,6 +74,7 @@ private:
     float outlineR = 0, outlineG = 0, outlineB = 0, outlineA = 0, outlinePixels = 0;
     uint32_t generation = 0;
     bool bold = false;
+    int fitMinSize = 0;  // 0: not fitted
     bool operator==(const Key&) const = default;
   };
   struct SizeKey {
@@ -88,6 +98,7 @@ private:
   mutable Vector2 m_blockSize{};  // canvas units
   mutable TextLayout m_layout;
   mutable int m_builds = 0;
+  mutable int m_drawnSize = 0;
   mutable SizeKey m_widthKey, m_heightKey;
   mutable float m_prefWidth = 0, m_prefHeight = 0;
 };

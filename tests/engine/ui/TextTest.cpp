@@ -222,6 +222,37 @@ TEST_F(TextTest, EnlargedTextIsDrawnAtTheSizeItIsShown) {
   EXPECT_EQ(t->textureBuildCount(), 5);
 }
 
+// Best fit shrinks words that would lose a line until they fit, never below its smallest size
+// (where the last lines are left out, and say so), and leaves words that fit at their size.
+TEST_F(TextTest, BestFitShrinksLongWordsIntoTheBox) {
+  Text* t = MakeText("", {300, 60}, 28);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 16;
+  RecordingRenderer out(1136, 640);
+  struct Case {
+    const char* words;
+    int minSize;
+    bool shrinks, truncated;
+  };
+  const Case cases[] = {
+      {"Look low", 16, false, false},
+      {"The remote is under the sofa, behind the cushion", 16, true, false},
+      {"The remote is under the sofa, behind the cushion, in the dark, where nobody looks", 27, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    t->text = c.words;
+    t->resizeTextMinSize = c.minSize;
+    CanvasRenderer::Draw(out, rt);
+    EXPECT_EQ(t->drawnFontSize() < 28, c.shrinks) << t->drawnFontSize();
+    EXPECT_GE(t->drawnFontSize(), c.minSize);
+    EXPECT_EQ(t->truncated(), c.truncated);
+  }
+  const int builds = t->textureBuildCount();
+  CanvasRenderer::Draw(out, rt);
+  EXPECT_EQ(t->textureBuildCount(), builds);  // fitted once, not every frame
+}
+
 // An outline is a halo of its colour around the letters, past their edges; the letters keep
 // their own colour on top. Bold letters have thicker strokes.
 TEST_F(TextTest, OutlineAndBoldChangeThePicture) {

@@ -173,6 +173,7 @@ const char* KindName(FaultKind k) {
     case FaultKind::ShownTwice: return "shown twice";
     case FaultKind::HudOverScene: return "under the HUD";
     case FaultKind::HudCovered: return "HUD control covered";
+    case FaultKind::WordsCut: return "words cut by their box";
   }
   return "?";
 }
@@ -258,7 +259,7 @@ std::vector<SceneCheck::Label> SceneCheck::Labels(const Scene& scene) const {
       const float tw = float(tex->width()), th = float(tex->height());
       const Box ink =
           Clipped(o, MapThroughMesh(*t, px.x0 / tw, px.y0 / th, px.x1 / tw, px.y1 / th, scene.screen), scene.screen);
-      if (!ink.empty()) out.push_back({o, words, ink});
+      if (!ink.empty()) out.push_back({o, words, ink, t->truncated()});
     }
     labelOrder.resize(out.size(), index);
   }
@@ -390,6 +391,7 @@ std::vector<Fault> SceneCheck::Check(const Scene& scene) const {
         faults.push_back(
             {FaultKind::UnderAd, PathOf(l.object), "under " + scene.ads[a]->name(), pct, quoted(l), l.ink});
     }
+    if (l.cut) faults.push_back({FaultKind::WordsCut, PathOf(l.object), "", 100, quoted(l), l.ink});
     // Words wholly off the screen are not on show (parked for an animation, or a pan stop away).
     const Box on = l.ink.Intersect(screenBox);
     if (!on.empty() && (on.x0 - l.ink.x0 > tolerance || l.ink.x1 - on.x1 > tolerance || on.y0 - l.ink.y0 > tolerance ||

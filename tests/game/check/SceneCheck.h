@@ -42,6 +42,7 @@ enum class FaultKind {
   ShownTwice,     // the same words are on show twice
   HudOverScene,   // a HUD control lies over a scene object the player taps or drops on
   HudCovered,     // something of the scene lies over a HUD control
+  WordsCut,       // a label's box is too low for its words: its last lines are not drawn
 };
 const char* KindName(FaultKind k);
 
@@ -81,6 +82,7 @@ public:
     const engine::SceneObject* object;
     std::string text;
     Box ink;
+    bool cut = false;  // lines left out for want of height
   };
   std::vector<Label> Labels(const Scene& scene) const;
 };

@@ -4,6 +4,7 @@
 // (tests/scripts/README.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/play/LTLocalization.h"
 #include "tests/game/check/GameScreens.h"
 #include "tests/game/check/SceneCheck.h"
 #include "tests/game/shell/GameWorld.h"
@@ -72,6 +74,7 @@ enum Faulty : unsigned {
   kBubbleTwice = 16,
   kArrowOverObject = 32,
   kPictureWordsUnderBanner = 64,
+  kWordsCut = 1024,
   // Not faults by themselves: what the player cannot see or reach is not checked.
   kMaskOverAll = 128,      // the level's full-screen mask is up (the level is over)
   kBoxOverLabels = 256,    // an opaque box drawn over the overlapping labels
@@ -97,6 +100,8 @@ struct Fixture {
     Label(back, "sign", "Exit", faults & kTextOffScreen ? 1100 : 900, 440);
     Label(back, "bubble", "So dark... feel around?", 100, 420);
     if (faults & kBubbleTwice) Label(back, "bubble2", "So dark... feel around?", 520, 470);
+    // Two lines' worth of words in a box one line high: the second line is not drawn.
+    Label(back, "hint", faults & kWordsCut ? "The remote is under the sofa, behind the cushion" : "Look low", 520, 560);
     // A picture whose words are drawn in its lower half only: the check must use them, not the
     // whole picture (whose top half may lie under the banner).
     SceneObject* sign = Picture(back, "sw_sign", faults & kPictureWordsUnderBanner ? 340 : 880,
@@ -165,8 +170,8 @@ TEST(SceneCheckFixture, AClearSceneHasNoFault) {
                   return s;
                 }())
                 .size(),
-            5u)
-      << "four texts and the picture's words";
+            6u)
+      << "five texts and the picture's words";
 }
 
 struct FaultCase {
@@ -203,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ArrowOverATappableObject", kArrowOverObject, FaultKind::HudOverScene, "Canvas/Level/Back/sw_board",
                   20},
         FaultCase{"PictureWordsUnderBanner", kPictureWordsUnderBanner, FaultKind::UnderAd,
-                  "Canvas/Level/Back/sw_sign/words", 50}),
+                  "Canvas/Level/Back/sw_sign/words", 50},
+        FaultCase{"WordsCutByTheirBox", kWordsCut, FaultKind::WordsCut, "Canvas/Level/Back/hint", 100}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // What a player cannot see or reach is left alone, and only that.
@@ -407,6 +413,36 @@ TEST_P(SceneCheckPopup, TwoSizesEveryLanguage) {
       const SceneObject* scope = game.Find(c.scope);
       ASSERT_NE(scope, nullptr) << where << ": " << c.scope << " is not on show";
       found.Add(SceneCheck().Check(game.SceneNow(scope)), where, where);
+    }
+  AppendToReport(found.lines);
+  EXPECT_TRUE(found.lines.empty()) << found.lines.size() << " fault(s):\n" << found.Text();
+}
+
+// The result popup's caption tells each level's own outcome, so its words change with every row
+// of the table: each one, in each language, must fit its box and clear the popup's other words.
+TEST(SceneCheckResultCaptions, EveryRowFitsInEveryLanguage) {
+  Findings found;
+  for (const ScreenSize& size : PopupScreens())
+    for (const std::string& lang : Languages()) {
+      GameScreens game(size, lang, true);
+      const std::string where = Where(2, size, lang, "result captions");
+      ASSERT_EQ(game.OpenLevel(2), "") << where;
+      ASSERT_EQ(game.Wait(5.5), "") << where;
+      ASSERT_EQ(game.FinishLevel(false), "") << where;
+      // The table is the game's asset: read it once the game's runtime is up.
+      std::vector<std::string> keys;
+      for (const LTLocalizationData& column : LTLocalization::Table())
+        for (const auto& [key, words] : column.LanguageData)
+          if (key.rfind("over", 0) == 0 && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+      ASSERT_FALSE(keys.empty()) << "no result captions in the table";
+      SceneObject* caption = game.Find("caption");
+      ASSERT_NE(caption, nullptr) << where;
+      auto* text = caption->GetComponent<engine::Text>();
+      ASSERT_NE(text, nullptr) << where;
+      for (const std::string& key : keys) {
+        text->text = LTLocalization::GetText(key);
+        found.Add(SceneCheck().Check(game.SceneNow(game.Find("OverNode"))), where + " " + key, where + " " + key);
+      }
     }
   AppendToReport(found.lines);
   EXPECT_TRUE(found.lines.empty()) << found.lines.size() << " fault(s):\n" << found.Text();

@@ -107,7 +107,8 @@ TEST_P(Level7Fails, WithTheirOwnPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, Level7Fails,
                          ::testing::Values(Failure{"tap sw_guo\nframes 2\n", "sw7_sb0"},
-                                           Failure{"tap sw_guo_dyx\nframes 2\ntap trueBtn\nframes 2\n", "sw_sb"},
+                                           Failure{"tap sw_guo_dyx\nframes 2\ntap trueBtn\nframes 2\n",
+                                                   "over7_sw_dyxAnim"},
                                            Failure{"tap lz_dj\nframes 2\ntap trueBtn\nframes 2\n"
                                                    "drag goods:lz_dj sw7_mq\nframes 2\n",
                                                    "sw7_sb1"}));

@@ -37,7 +37,7 @@ TEST_P(Level8Quilt, DependsOnTheZoneAndTheSleep) {
   EXPECT_EQ(lv->sw_maAnim->gameObject()->activeSelf(), c.outcome == Quilt::MotherComes);
   EXPECT_EQ(lv->sw_pqAnim->gameObject()->activeSelf(), c.outcome == Quilt::Harm);
   lw.Run("wait 3.5\n");
-  EXPECT_EQ(OverPicture(), c.outcome == Quilt::TuckedIn ? "" : c.outcome == Quilt::Harm ? "sw8_sb" : "sw_sb");
+  EXPECT_EQ(OverPicture(), c.outcome == Quilt::TuckedIn ? "" : c.outcome == Quilt::Harm ? "sw8_sb" : "over8_sw_maAnim");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, Level8Quilt,

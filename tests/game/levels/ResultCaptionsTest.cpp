@@ -1,6 +1,7 @@
 // Every failing walkthrough ends on a result popup that tells its own story: it checks the
-// caption's row with `expect caption`, and rows of different causes never read the same in any
-// language. (The walkthroughs themselves run as ctests; here are the scripts and the table.)
+// caption's row with `expect caption`, rows of different causes never read the same in any
+// language, and a level's own picture of a cause carries that cause's row name. (The walkthroughs
+// themselves run as ctests; here are the scripts, the table and the picture sources.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,6 +125,27 @@ TEST(ResultCaptions, DifferentCausesNeverReadTheSame) {
       EXPECT_TRUE(fresh) << key << " and " << it->second << " both read \"" << texts[c] << "\" in " << columns[c];
     }
   }
+}
+
+// A level's own result picture is found by the name "over<N>_<cause>", the same key as the caption
+// row of that cause; one whose name matches no row (a typo in the cause, another level's number)
+// is never shown, and the level goes on showing the picture of another level's story.
+TEST(ResultCaptions, EveryOwnResultPictureIsNamedAfterACauseWithItsCaption) {
+  std::vector<std::string> columns;
+  const auto rows = Rows(columns);
+  int pictures = 0;
+  for (const auto& sheet : fs::directory_iterator(fs::path(RR_SOURCE_DIR) / "assets/art")) {
+    const fs::path over = sheet.path() / "Sprites/Over";
+    if (!fs::is_directory(over)) continue;
+    for (const auto& entry : fs::directory_iterator(over)) {
+      const std::string stem = entry.path().stem().string();
+      if (entry.path().extension() != ".svg" || stem.rfind("over", 0) != 0) continue;
+      ++pictures;
+      EXPECT_TRUE(rows.count(stem)) << entry.path() << ": no caption row " << stem
+                                    << " in assets/tables/Localizedtest, so no cause of that name shows it";
+    }
+  }
+  EXPECT_GT(pictures, 0) << "no level draws its own result picture under assets/art/*/Sprites/Over";
 }
 
 }  // namespace
