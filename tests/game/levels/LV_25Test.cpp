@@ -1,5 +1,5 @@
-// Level 25: the toy remote on every zone (its clown popping there), and the one pan after the curtain that blooms a watered
-// flower.
+// Level 25: the toy remote on every zone (its clown popping there), and the one pan after the curtain that blooms a
+// watered flower.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -81,12 +81,9 @@ TEST(MainFrameTitle, PictureFollowsGameAndSystemLanguage) {
     L lang;
     const char* picture;
     const char* words;
-  } cases[] = {{L::Korean, "ko_mz", "리모컨 수수께끼 📺"},
-               {L::English, "mz", "Remote Riddles 📺"},
-               {L::French, "mz", "Remote Riddles 📺"},
-               {L::Chinese, "mz", "遥控谜题 📺\nRemote Riddles"},
-               {L::ChineseSimplified, "ch1_mz", "遥控谜题 📺"},
-               {L::ChineseTraditional, "ch1_mz", "遥控谜题 📺"},
+  } cases[] = {{L::Korean, "ko_mz", "리모컨 수수께끼 📺"},      {L::English, "mz", "Remote Riddles 📺"},
+               {L::French, "mz", "Remote Riddles 📺"},          {L::Chinese, "mz", "遥控谜题 📺\nRemote Riddles"},
+               {L::ChineseSimplified, "ch1_mz", "遥控谜题 📺"}, {L::ChineseTraditional, "ch1_mz", "遥控谜题 📺"},
                {L::Japanese, "mz", "リモコンなぞなぞ 📺"}};
   for (const Case& c : cases) {
     World w(false);
