@@ -98,11 +98,15 @@ engine::Vector2 AdsManager::BoxSize(int width, int height) {
   return engine::Vector2{300, 250} * Density(width, height);
 }
 
-AdsManager::Slots AdsManager::SlotsOnScreen() const {
+AdsManager::Slots AdsManager::SlotsOnScreen() const { return SlotsWith(m_bannerOn); }
+
+AdsManager::Slots AdsManager::SlotsInLevel() const { return SlotsWith(true); }
+
+AdsManager::Slots AdsManager::SlotsWith(bool banner) const {
   Slots out;
   const engine::Vector2 screen = engine::ScreenPixelSize();
   const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
-  if (m_bannerOn) {
+  if (banner) {
     const engine::Vector2 size = BannerSize(w, h);
     out.rect[out.count++] = {(screen.x - size.x) / 2, 0, size.x, size.y};
   }

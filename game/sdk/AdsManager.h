@@ -49,6 +49,9 @@ public:
     int count = 0;
   };
   Slots SlotsOnScreen() const;
+  // The slots once a level is on show, which always raises the banner: what a level's popups are
+  // laid out around when they are prepared from the grid, where the banner is down.
+  Slots SlotsInLevel() const;
   // Pixels per dp on a screen of width × height pixels (1, 1.5, 2, 3 or 4: the largest standard
   // density that leaves the short side at least 360 dp), and the ad views' sizes in pixels.
   static float Density(int width, int height);
@@ -61,6 +64,7 @@ public:
   void FinishedRewardedAds();
 
 private:
+  Slots SlotsWith(bool banner) const;
   bool m_bannerOn = false;
   bool m_boxOn = false;
   engine::Vector3 m_boxPos{0, 0, 0};

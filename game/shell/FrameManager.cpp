@@ -14,6 +14,7 @@
 #include "game/data/UtilPath.h"
 #include "game/shell/GuideNode.h"
 #include "game/sdk/AdsManager.h"
+#include "game/ui/AdClearance.h"
 #include "game/ui/UIHooks.h"
 #include "game/ui/UIUtils.h"
 
@@ -157,6 +158,9 @@ engine::SceneObject* FrameManager::PlaceAhead(const std::string& templatePath) {
   copy->setName(copy->name() + " (prepared ahead)");
   engine::SceneObject* ahead = gameObject()->AddChild(std::move(copy));
   UIUtils::AttachAndReset(ahead, gameObject(), nullptr);
+  // Switched off, its AdClearance never runs: without this its popup would be prepared at the
+  // authored size and stretched again, at the size the level's banner leaves, in the opening frame.
+  AdClearance::LayOutForLevel(*ahead);
   return ahead;
 }
 

@@ -50,7 +50,8 @@ public:
   // Lays a copy of a built template out where frames go, switched off so that none of its
   // components runs and renamed so that no look-up finds it; the renderer can then make the
   // copies of its pictures that showing it needs (CanvasRenderer::PrepareToShow), so that the
-  // frame that opens it only draws them. The caller destroys it. Null without the template.
+  // frame that opens it only draws them. It stands as in a level, kept clear of the level's ad
+  // views (AdClearance::LayOutForLevel). The caller destroys it. Null without the template.
   engine::SceneObject* PlaceAhead(const std::string& templatePath);
   template <class T>
   T* OpenFrame(bool isLevel, const CallBack<>& finishCallback = {}) {

@@ -105,12 +105,23 @@ void AdClearance::Restore() {
 void AdClearance::OnDisable() { Restore(); }
 
 void AdClearance::LateUpdate() {
+  const AdsManager::Slots slots = AdsManager::Instance().SlotsOnScreen();
+  Apply(slots.rect, slots.count);
+}
+
+void AdClearance::LayOutForLevel(engine::SceneObject& root) {
+  std::vector<AdClearance*> all;
+  root.GetComponentsInChildren<AdClearance>(all, true);
+  const AdsManager::Slots slots = AdsManager::Instance().SlotsInLevel();
+  for (AdClearance* c : all) c->Apply(slots.rect, slots.count);
+}
+
+void AdClearance::Apply(const Rect* slotRects, int count) {
   const size_t n = items.empty() ? 1 : items.size();
   if (m_applied.size() != n) m_applied.assign(n, Applied{});
   Restore();
 
-  const AdsManager::Slots slots = AdsManager::Instance().SlotsOnScreen();
-  if (slots.count == 0) return;
+  if (count == 0) return;
   const engine::Vector2 screen = engine::ScreenPixelSize();
   const engine::CameraView view = engine::ViewFor(gameObject(), screen);
 
@@ -127,7 +138,7 @@ void AdClearance::LateUpdate() {
     prt->GetWorldCorners(corners);
     pxPerUnit = std::fabs(view.WorldToWindow(corners[2]).x - view.WorldToWindow(corners[0]).x) / prt->rect().width;
   }
-  const Rect placed = Place(box, screen, slots.rect, slots.count, margin * pxPerUnit);
+  const Rect placed = Place(box, screen, slotRects, count, margin * pxPerUnit);
   if (placed == box) return;
 
   const float scale = placed.width / box.width;

@@ -28,6 +28,13 @@ public:
   void LateUpdate() override;
   void OnDisable() override;
 
+  // Moves the items of every AdClearance below `root`, switched off ones included, as they will
+  // stand once a level is on show (AdsManager::SlotsInLevel). For a copy laid out ahead from the
+  // grid, switched off and never updated: the renderer then prepares its pictures at the size
+  // the level's first frame draws them, not at the authored size (which it stretched again in
+  // that frame).
+  static void LayOutForLevel(engine::SceneObject& root);
+
   // Where a group whose window-pixel box is `box` goes on a `screen` of free space around the
   // `slots` (window pixels, y down): the new box (same aspect), or `box` itself when nothing
   // overlaps. Public for its test.
@@ -43,5 +50,6 @@ private:
     bool valid = false;
   };
   void Restore();
+  void Apply(const engine::Rect* slots, int count);
   std::vector<Applied> m_applied;
 };

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/automation/SceneFacts.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/menu/MainFrame.h"
 #include "game/play/LevelFrame.h"
 #include "game/sdk/EXADSManager.h"
 #include "game/base/GameController.h"
+#include "game/shell/NodeManager.h"
 #include "tests/game/shell/GameWorld.h"
 
 namespace shelltest {
@@ -179,6 +182,37 @@ TEST_F(FrameManagerTest, ALevelWhosePicturesAreNotInYetOpensOnceTheyArrive) {
   EXPECT_EQ(asked, std::vector<int>{12});
   EXPECT_NE(fm->OpenFrame("Lv_2", true), nullptr);
   engine::Application::setLevelAssetsCheck({});
+}
+
+// On a large screen the level's banner shrinks the guide's window. The copy laid out ahead from
+// the grid, where the banner is down, must stand where the level shows the guide: its pictures
+// are prepared at that size, and any other size is stretched again in the level's opening frame.
+TEST(FrameManagerAhead, APopupLaidOutAheadStandsWhereTheLevelShowsIt) {
+  const int width = 2560, height = 1440;
+  World w(true, width, height);
+  w.Frames(12);
+  ASSERT_EQ(w.Run("tap startBtn\ntap btnClose\nframes 2"), "");
+  FrameManager* fm = FrameManager::Instance();
+  ASSERT_NE(fm, nullptr);
+  const engine::Vector2 screen{float(width), float(height)};
+
+  engine::SceneObject* ahead = fm->PlaceAhead("nodes/GuideNode");
+  ASSERT_NE(ahead, nullptr);
+  const engine::Rect early = engine::SceneFacts::ScreenRect(ahead->Find("window"), screen);
+  engine::Destroy(ahead);
+
+  ASSERT_NE(fm->OpenFrame("Lv_1", true), nullptr);  // the first opening of level 1 shows the guide
+  w.Frames(2);
+  Node* guide = NodeManager::GetNode("GuideNode");
+  ASSERT_NE(guide, nullptr);
+  const engine::SceneObject* window = guide->gameObject()->Find("window");
+  ASSERT_NE(window, nullptr);
+  EXPECT_LT(window->rectTransform()->localScale().x, 1.f) << "the banner does not shrink the window: no case";
+  const engine::Rect shown = engine::SceneFacts::ScreenRect(window, screen);
+  EXPECT_NEAR(early.x, shown.x, 0.5f);
+  EXPECT_NEAR(early.y, shown.y, 0.5f);
+  EXPECT_NEAR(early.width, shown.width, 0.5f);
+  EXPECT_NEAR(early.height, shown.height, 0.5f);
 }
 
 }  // namespace
