@@ -27,8 +27,9 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
   add_executable(rr_tsan_stress EXCLUDE_FROM_ALL ${_rr_tsan_sources})
   target_include_directories(rr_tsan_stress PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(rr_tsan_stress PRIVATE RR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # SDL for engine/core's background threads, which set their priority through it.
   target_link_libraries(rr_tsan_stress PRIVATE GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json
-                        Threads::Threads)
+                        SDL2::SDL2 Threads::Threads)
 else()
   set(_rr_tsan_binary "${PROJECT_SOURCE_DIR}/build/tsan/tests/rr_tsan_stress")
   add_test(NAME tsan.PluginThreadStress
